@@ -1,0 +1,45 @@
+# zuva_platform_module(name [DIRS folders...] [DEPS targets...])
+# Builds src/platform/<folder>/*.cpp (the folder is the name unless DIRS
+# lists several) into zuva_platform_<name>. Headers only: an interface library.
+set(ZUVA_PLATFORM_MODULES "")
+function(zuva_platform_module name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(target zuva_platform_${name})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${name})
+  endif()
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/src/platform/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE zuva_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+  list(APPEND ZUVA_PLATFORM_MODULES ${target})
+  set(ZUVA_PLATFORM_MODULES ${ZUVA_PLATFORM_MODULES} PARENT_SCOPE)
+endfunction()
+
+# zuva_test_suite(name SOURCES_DIR dir LIBS targets...)
+# One GoogleTest binary per folder of tests.
+function(zuva_test_suite name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
+    GTest::gtest_main zuva_warnings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "ZUVA_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

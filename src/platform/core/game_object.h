@@ -1,0 +1,113 @@
+#pragma once
+// GameObject: a named node of the scene with a transform, a layer, an active
+// flag and components. The Scene owns every GameObject; a destroyed object
+// reads as dead at once and its memory goes at the end of the frame.
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Scene& scene() const { return *_scene; }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+
+    // Layer 0 to 31; colliders and ray casts select by layer masks.
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+    void SetLayerRecursively(int layer);
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return _destroyed; }
+
+    // Adds a component; outside a template build its OnCreated runs at once.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& result = *component;
+        Attach(std::move(component));
+        return result;
+    }
+
+    // First live component of type T on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (c->IsAlive()) {
+                if (auto* match = dynamic_cast<T*>(c.get())) return match;
+            }
+        }
+        return nullptr;
+    }
+
+    // Depth-first, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (Transform* child : _transform.children()) {
+            if (T* found = child->gameObject().template GetComponentInChildren<T>(includeInactive))
+                return found;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components) {
+            if (!c->IsAlive()) continue;
+            if (auto* match = dynamic_cast<T*>(c.get())) out.push_back(match);
+        }
+        for (Transform* child : _transform.children()) {
+            child->gameObject().GetComponentsInChildren(out, includeInactive);
+        }
+    }
+
+    // A descendant by name ("Hand", searched depth-first) or by a path of
+    // direct children ("Body/Arm/Hand"), or nullptr.
+    GameObject* FindChild(std::string_view path);
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+    void SweepDestroyedComponents();
+
+    Scene* _scene;
+    std::string _name;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyed = false;
+    bool _hasDestroyedComponents = false;
+};
+
+}  // namespace platform

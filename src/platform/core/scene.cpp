@@ -1,0 +1,268 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+namespace platform {
+
+Scene::Scene() : _scheduler(std::make_unique<Scheduler>()) {}
+
+Scene::~Scene() {
+    _tearingDown = true;
+    // Every object hears of its end while the services still exist.
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        GameObject& object = *_objects[i];
+        if (!object._destroyed && object._transform.parent() == nullptr) Destroy(object);
+    }
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        if (!_objects[i]->_destroyed) Destroy(*_objects[i]);
+    }
+    _scheduler.reset();
+    _services.clear();
+    _components.clear();
+    _objects.clear();
+}
+
+// --- objects and templates ---
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    assert(!(parent && parent->_destroyed) && "object created under a destroyed parent");
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& made = *object;
+    _objects.push_back(std::move(object));
+    if (parent) {
+        made._transform._parent = &parent->_transform;
+        parent->_transform._children.push_back(&made._transform);
+        made._activeInHierarchy = parent->_activeInHierarchy;
+    }
+    return made;
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& recipe, GameObject* parent) {
+    Build build(*this);
+    GameObject& root = CreateObject(recipe.name(), parent);
+    recipe.BuildInto(root);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& recipe, GameObject* parent, Vec3 worldPosition,
+                               Quat worldRotation) {
+    Build build(*this);
+    GameObject& root = CreateObject(recipe.name(), parent);
+    root.transform().SetPositionAndRotation(worldPosition, worldRotation);
+    recipe.BuildInto(root);
+    return root;
+}
+
+void Scene::OnComponentAttached(Component& component) {
+    _components.push_back(&component);
+    if (_buildDepth > 0) {
+        _buildPending.push_back(&component);
+        return;
+    }
+    CreateComponent(component);
+    component.SyncActivation();
+}
+
+void Scene::CreateComponent(Component& component) {
+    component._created = true;
+    component.OnCreated();
+    if (!component._destroyed) _firstFramePending.push_back(&component);
+}
+
+Scene::Build::Build(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
+
+Scene::Build::~Build() {
+    if (_scene._buildDepth == 1) _scene.FlushBuild();
+    --_scene._buildDepth;
+}
+
+void Scene::FlushBuild() {
+    // The depth stays open, so components made by OnCreated join this batch.
+    std::size_t activated = 0;
+    std::size_t created = 0;
+    while (created < _buildPending.size()) {
+        for (; created < _buildPending.size(); ++created) {
+            Component& c = *_buildPending[created];
+            if (!c._destroyed) CreateComponent(c);
+        }
+        for (; activated < _buildPending.size() && activated < created; ++activated) {
+            Component& c = *_buildPending[activated];
+            if (!c._destroyed) c.SyncActivation();
+        }
+    }
+    _buildPending.clear();
+}
+
+// --- destroy ---
+
+void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root._transform.children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroyed) return;
+    std::vector<GameObject*>& subtree = _scratch;
+    const std::size_t start = subtree.size();
+    CollectSubtree(object, subtree);
+    const std::size_t end = subtree.size();
+
+    // Deactivate first (the whole subtree stops), then tell of the end.
+    for (std::size_t i = start; i < end; ++i) {
+        GameObject* o = subtree[i];
+        o->_destroyed = true;
+        o->_activeInHierarchy = false;
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        GameObject* o = subtree[i];
+        for (std::size_t c = 0; c < o->_components.size(); ++c) o->_components[c]->SyncActivation();
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        GameObject* o = subtree[i];
+        for (std::size_t c = 0; c < o->_components.size(); ++c) {
+            Component& component = *o->_components[c];
+            if (component._destroyed) continue;
+            component._destroyed = true;
+            _scheduler->StopAll(component);
+            if (component._created) component.OnDestroyed();
+        }
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        GameObject* o = subtree[i];
+        for (auto& component : o->_components) component->EndLife();
+        o->EndLife();
+    }
+    subtree.resize(start);
+    object._transform.DetachFromParent();
+    _hasDestroyed = true;
+}
+
+void Scene::Destroy(Component& component) {
+    if (component._destroyed) return;
+    component._destroyed = true;
+    component.SyncActivation();
+    _scheduler->StopAll(component);
+    if (component._created) component.OnDestroyed();
+    component.EndLife();
+    component._gameObject->_hasDestroyedComponents = true;
+    _hasDestroyed = true;
+}
+
+void Scene::ReportInactiveRoutineStart(const Component& host) {
+    std::fprintf(stderr, "[warning] Routine not started: \"%s\" is inactive\n",
+                 host.gameObject().name().c_str());
+}
+
+// --- lookups ---
+
+GameObject* Scene::FindObject(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (!object->_destroyed && object->_name == name) return object.get();
+    }
+    return nullptr;
+}
+
+std::size_t Scene::ObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        _objects.begin(), _objects.end(), [](const auto& o) { return !o->_destroyed; }));
+}
+
+// --- frame ---
+
+void Scene::StepServices(FramePhase phase) {
+    for (std::size_t i = 0; i < _services.size(); ++i) {
+        SceneService& service = *_services[i].service;
+        if (service.StepsIn(phase)) service.Step(phase);
+    }
+}
+
+void Scene::RunFirstFrames() {
+    const std::size_t count = _firstFramePending.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _firstFramePending[i];
+        if (c->_destroyed) continue;
+        if (!c->IsActive()) {
+            // Waits until it is first active at this point of a frame.
+            _firstFramePending[kept++] = c;
+            continue;
+        }
+        c->_firstFrameDone = true;
+        c->OnFirstFrame();
+    }
+    // Components made during the pass were appended after `count`.
+    for (std::size_t i = count; i < _firstFramePending.size(); ++i) {
+        _firstFramePending[kept++] = _firstFramePending[i];
+    }
+    _firstFramePending.resize(kept);
+}
+
+void Scene::RunFrame() {
+    _phase = FramePhase::RealTime;
+    _scheduler->StepRealTime();
+    StepServices(FramePhase::RealTime);
+
+    _phase = FramePhase::Input;
+    _input.Apply();
+    StepServices(FramePhase::Input);
+
+    _phase = FramePhase::FirstFrame;
+    RunFirstFrames();
+    StepServices(FramePhase::FirstFrame);
+
+    _phase = FramePhase::Frame;
+    {
+        // Components made during the pass start next frame.
+        const std::size_t count = _components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c->_firstFrameDone && c->IsActive()) c->OnFrame();
+        }
+    }
+    StepServices(FramePhase::Frame);
+
+    _phase = FramePhase::Routines;
+    _scheduler->StepRoutines();
+    StepServices(FramePhase::Routines);
+
+    _phase = FramePhase::Tweens;
+    StepServices(FramePhase::Tweens);
+
+    _phase = FramePhase::Physics;
+    StepServices(FramePhase::Physics);
+
+    _phase = FramePhase::LateFrame;
+    {
+        const std::size_t count = _components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c->_firstFrameDone && c->IsActive()) c->OnLateFrame();
+        }
+    }
+    StepServices(FramePhase::LateFrame);
+
+    _phase = FramePhase::Render;
+    if (renderHook) renderHook(*this);
+    StepServices(FramePhase::Render);
+
+    _phase = FramePhase::Release;
+    StepServices(FramePhase::Release);
+    ReleaseDestroyed();
+}
+
+void Scene::ReleaseDestroyed() {
+    if (!_hasDestroyed) return;
+    _hasDestroyed = false;
+    const auto dead = [](const Component* c) { return c->_destroyed; };
+    std::erase_if(_components, dead);
+    std::erase_if(_firstFramePending, dead);
+    std::erase_if(_buildPending, dead);
+    for (auto& object : _objects) {
+        if (!object->_destroyed) object->SweepDestroyedComponents();
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+}
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#pragma once
+// Scene: owns every GameObject of one game world and runs its frames.
+//
+// Sections: objects and templates · destroy · lookups · builds · frame ·
+// services.
+//
+// One frame (RunFrame, after the clock has advanced):
+//   2 real-time waits resume   3 input applied       4 OnFirstFrame
+//   5 OnFrame                  6 routines resume     7 tweens (service)
+//   8 physics (service)        9 OnLateFrame        10 render hook
+//  11 destroyed objects released
+//
+// Engine services (physics, tweens, UI) attach to phases through Service<S>();
+// the core knows none of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/object_template.h"
+#include "platform/routine/scheduler.h"
+
+namespace platform {
+
+enum class FramePhase : std::uint8_t {
+    RealTime = 2,
+    Input = 3,
+    FirstFrame = 4,
+    Frame = 5,
+    Routines = 6,
+    Tweens = 7,
+    Physics = 8,
+    LateFrame = 9,
+    Render = 10,
+    Release = 11,
+};
+
+// A per-scene engine system stepped in one or more frame phases. Made on
+// first use by Scene::Service<S>(), which passes the scene to its
+// constructor; destroyed after every object of the scene.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    // Which phases Step is called in (after the phase's own work).
+    virtual bool StepsIn(FramePhase phase) const = 0;
+    virtual void Step(FramePhase phase) = 0;
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- objects and templates ---
+    // An empty, active object under parent (nullptr: a root object).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds a template under parent; all its components are created (OnCreated)
+    // before any is activated.
+    GameObject& Instantiate(const ObjectTemplate& recipe, GameObject* parent = nullptr);
+    GameObject& Instantiate(const ObjectTemplate& recipe, GameObject* parent, Vec3 worldPosition,
+                            Quat worldRotation);
+
+    // --- destroy ---
+    // Takes effect at once: handles read empty, no more calls, routines stop.
+    // Memory is released at the end of the frame. Repeated calls do nothing.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // --- lookups (linear, creation order) ---
+    GameObject* FindObject(std::string_view name) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (Component* c : _components) {
+            if (!c->IsAlive() || (!includeInactive && !c->IsActive())) continue;
+            if (auto* match = dynamic_cast<T*>(c)) return match;
+        }
+        return nullptr;
+    }
+    std::size_t ObjectCount() const;  // live objects
+
+    // --- builds ---
+    // While a build is open, new components wait; when the outermost build
+    // closes, all of them run OnCreated (in creation order), then all that are
+    // active run OnActivated. Scene construction and Instantiate open one.
+    class Build {
+    public:
+        explicit Build(Scene& scene);
+        ~Build();
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+
+    private:
+        Scene& _scene;
+    };
+
+    // --- frame ---
+    // Runs phases 2 to 11 of the frame the clock has just begun.
+    void RunFrame();
+    Scheduler& routines() { return *_scheduler; }
+    Input& input() { return _input; }
+    // Phase 10; the windowed program draws here.
+    std::function<void(Scene&)> renderHook;
+    // Asks the owner (the Engine) to tear this scene down and build a fresh
+    // one after the current frame.
+    void RequestRebuild() { _rebuildRequested = true; }
+    bool rebuildRequested() const { return _rebuildRequested; }
+    // The phase running now (Release between frames).
+    FramePhase currentPhase() const { return _phase; }
+
+    // --- services ---
+    template <class S>
+    S& Service() {
+        if (S* existing = FindService<S>()) return *existing;
+        auto made = std::make_unique<S>(*this);
+        S& result = *made;
+        _services.push_back({std::type_index(typeid(S)), std::move(made)});
+        return result;
+    }
+    template <class S>
+    S* FindService() const {
+        for (const auto& entry : _services) {
+            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.service.get());
+        }
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void OnComponentAttached(Component& component);
+    void ReportInactiveRoutineStart(const Component& host);
+    void CreateComponent(Component& component);
+    void FlushBuild();
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void StepServices(FramePhase phase);
+    void ReleaseDestroyed();
+    void RunFirstFrames();
+
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+    std::vector<Component*> _components;                // creation order
+    std::vector<Component*> _firstFramePending;
+    std::vector<Component*> _buildPending;
+    std::vector<GameObject*> _scratch;
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<SceneService> service;
+    };
+    std::vector<ServiceEntry> _services;
+    std::unique_ptr<Scheduler> _scheduler;
+    Input _input;
+    int _buildDepth = 0;
+    bool _hasDestroyed = false;
+    bool _rebuildRequested = false;
+    bool _tearingDown = false;
+    FramePhase _phase = FramePhase::Release;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace platform {
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    assert(parent != this && !(parent && parent->IsChildOf(*this)) && "re-parenting makes a cycle");
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+
+    DetachFromParent();
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+
+    if (keepWorld) {
+        SetPositionAndRotation(worldPosition, worldRotation);
+        const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3{1.0f};
+        for (int i = 0; i < 3; ++i) {
+            _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+        }
+    }
+    _owner->OnParentChanged();
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = _parent; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+Vec3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+Quat Transform::Rotation() const {
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPosition(Vec3 position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+void Transform::SetRotation(Quat rotation) {
+    rotation = glm::normalize(rotation);
+    _localRotation =
+        _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation;
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Mat4 Transform::LocalMatrix() const {
+    Mat4 m = glm::translate(Mat4{1.0f}, _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+Mat4 Transform::LocalToWorld() const {
+    return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+    const Vec3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+    const Vec3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    Vec3 result{0.0f};
+    for (int i = 0; i < 3; ++i) {
+        result[i] = _localScale[i] != 0.0f ? unrotated[i] / _localScale[i] : 0.0f;
+    }
+    return result;
+}
+
+Vec3 Transform::TransformDirection(Vec3 localDirection) const {
+    return Rotation() * localDirection;
+}
+
+Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {
+    return glm::inverse(Rotation()) * worldDirection;
+}
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
+    const Vec3 direction = worldPoint - Position();
+    if (glm::length(direction) <= 1e-6f) return;
+    SetRotation(LookRotation(direction, up));
+}
+
+}  // namespace platform

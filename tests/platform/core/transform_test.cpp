@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// Same rotation (q and -q are the same).
+void ExpectSameRotation(Quat a, Quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f); }
+
+class TransformTest : public ::testing::Test {
+protected:
+    TransformTest() {
+        parent = &engine.scene().CreateObject("parent");
+        child = &engine.scene().CreateObject("child", parent);
+        parent->transform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+        parent->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), kUp));
+        parent->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    }
+    Engine engine;
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+};
+
+TEST_F(TransformTest, WorldFollowsARotatedScaledParent) {
+    child->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    // Parent faces +x after a 90 degree turn; its z axis of length 2 points along +x.
+    ExpectNear(child->transform().Position(), {3.0f, 2.0f, 3.0f});
+    ExpectNear(child->transform().Forward(), {1.0f, 0.0f, 0.0f});
+    ExpectNear(child->transform().LossyScale(), {2.0f, 2.0f, 2.0f});
+}
+
+TEST_F(TransformTest, WorldAndLocalRoundTrip) {
+    const Vec3 world{-4.0f, 0.5f, 7.0f};
+    const Quat rotation = glm::angleAxis(glm::radians(30.0f), glm::normalize(Vec3{1, 1, 0}));
+    child->transform().SetPositionAndRotation(world, rotation);
+    ExpectNear(child->transform().Position(), world);
+    ExpectSameRotation(child->transform().Rotation(), rotation);
+    const Vec3 local{0.3f, -1.0f, 2.0f};
+    ExpectNear(parent->transform().InverseTransformPoint(parent->transform().TransformPoint(local)),
+               local);
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
+    GameObject& other = engine.scene().CreateObject("other");
+    other.transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    child->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    const Vec3 world = child->transform().Position();
+
+    child->transform().SetParent(&other.transform(), true);
+    ExpectNear(child->transform().Position(), world);
+    ExpectNear(child->transform().LossyScale(), {2.0f, 2.0f, 2.0f});
+
+    const Vec3 localUnderOther = child->transform().LocalPosition();
+    ExpectNear(localUnderOther, world - Vec3{10.0f, 0.0f, 0.0f});
+    child->transform().SetParent(&parent->transform(), false);
+    ExpectNear(child->transform().LocalPosition(), localUnderOther);
+    ExpectNear(child->transform().Position(), parent->transform().TransformPoint(localUnderOther));
+    EXPECT_EQ(child->transform().parent(), &parent->transform());
+    EXPECT_EQ(other.transform().children().size(), 0u);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
+    GameObject& off = engine.scene().CreateObject("off");
+    off.SetActive(false);
+    child->transform().SetParent(&off.transform());
+    EXPECT_FALSE(child->activeInHierarchy());
+    child->transform().SetParent(nullptr);
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+struct LookCase {
+    const char* name;
+    Vec3 direction;
+};
+
+class LookRotationTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(LookRotationTest, ForwardPointsAlongTheDirectionWithoutNaN) {
+    const Vec3 d = GetParam().direction;
+    const Quat q = LookRotation(d);
+    EXPECT_FALSE(std::isnan(q.w) || std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z));
+    ExpectNear(q * kForward, glm::normalize(d));
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookRotationTest,
+                         ::testing::Values(LookCase{"forward", {0, 0, 1}}, LookCase{"back", {0, 0, -3}},
+                                           LookCase{"right", {2, 0, 0}}, LookCase{"diagonal", {1, 1, 1}},
+                                           LookCase{"straight_up", {0, 5, 0}},
+                                           LookCase{"straight_down", {0, -1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GroundLook, TurnsAboutYOnlyAndKeepsTheFallbackStraightUpOrDown) {
+    const Quat q = GroundLookRotation({3.0f, 4.0f, 0.0f});
+    ExpectNear(q * kForward, {1.0f, 0.0f, 0.0f});
+    ExpectNear(q * kUp, kUp);
+    const Quat fallback = glm::angleAxis(1.0f, kUp);
+    for (Vec3 vertical : {Vec3{0, 1, 0}, Vec3{0, -2, 0}, Vec3{0, 0, 0}}) {
+        const Quat kept = GroundLookRotation(vertical, fallback);
+        EXPECT_FALSE(std::isnan(kept.w));
+        ExpectSameRotation(kept, fallback);
+    }
+}
+
+TEST(Blends, SphericalAndLinearTakeTheShortWay) {
+    const Quat a = glm::angleAxis(glm::radians(10.0f), kUp);
+    // -b is the same rotation as b; the blend must not go the long way round.
+    const Quat b = -glm::angleAxis(glm::radians(50.0f), kUp);
+    for (const Quat mid : {Slerp(a, b, 0.5f), Lerp(a, b, 0.5f)}) {
+        ExpectSameRotation(mid, glm::angleAxis(glm::radians(30.0f), kUp));
+    }
+    ExpectSameRotation(Slerp(a, b, 0.0f), a);
+    ExpectSameRotation(Lerp(a, b, 1.0f), b);
+    ExpectSameRotation(Slerp(a, b, 2.0f), b);  // clamped
+}
+
+TEST(Euler, RoundTrip) {
+    const Vec3 degrees{20.0f, 135.0f, 10.0f};
+    ExpectNear(ToEulerDegrees(EulerDegrees(degrees)), degrees, 1e-3f);
+    ExpectSameRotation(EulerDegrees({0.0f, 90.0f, 0.0f}), glm::angleAxis(glm::radians(90.0f), kUp));
+}
+
+}  // namespace
