@@ -36,7 +36,9 @@ if [[ $(id -u) -ne 0 ]]; then
     gen="sudo sh -c \"sed -i 's/^# *${test_locale} UTF-8/${test_locale} UTF-8/' /etc/locale.gen && grep -q '^${test_locale} UTF-8' /etc/locale.gen || echo '${test_locale} UTF-8' >> /etc/locale.gen; locale-gen\""
     cmd="${cmd:+$cmd && }$gen"
   fi
-  echo "Missing: ${missing[*]}${locale_missing:+ }$([[ $locale_missing -eq 1 ]] && echo "locale ${test_locale}")" >&2
+  what="${missing[*]}"
+  if [[ $locale_missing -eq 1 ]]; then what="${what:+$what, }locale ${test_locale}"; fi
+  echo "Missing: ${what}" >&2
   echo "Run this, then try again:" >&2
   echo "  $cmd" >&2
   exit 1
