@@ -2,14 +2,64 @@
 // the commands run the same scene headless.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/io/json_error.h"
+#include "platform/log/log.h"
+#include "scene/assets/asset_folder.h"
+#include "scene/commands/upgrades_table.h"
+#include "scene/game_context.h"
+
+namespace {
+
+constexpr int kExitUsage = 1;
+constexpr int kExitBadData = 2;
+
+int RunUpgrades(const GameAssets& assets, const std::string& levels, bool csv) {
+    UpgradeTableOptions options;
+    options.csv = csv;
+    std::string error;
+    if (!levels.empty() && !ParseLevelRange(levels, options, error)) {
+        std::cerr << "zuva upgrades: " << error << '\n';
+        return kExitUsage;
+    }
+    std::cout << FormatUpgradeTable(assets.upgradeCatalogue, options);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Zuva: ride through endless ruins, throw bolts, grow stronger."};
     app.require_subcommand(0, 1);
 
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> dataDir;
+    app.add_option("--assets-dir", assetsDir, "Folder of the authored data (default: the source tree's assets)");
+    app.add_option("--data-dir", dataDir, "Folder of the save file and preferences");
+
+    CLI::App* upgrades = app.add_subcommand(
+        "upgrades", "Print every upgrade's value, gold cost and experience cost per level");
+    std::string levels;
+    bool csv = false;
+    upgrades->add_option("--levels", levels, "Levels FROM-TO (default 1-10)");
+    upgrades->add_flag("--csv", csv, "Comma-separated output");
+
     CLI11_PARSE(app, argc, argv);
 
+    GameAssets assets;
+    try {
+        assets = LoadGameAssets(ResolveAssetFolder(assetsDir));
+    } catch (const platform::JsonError& error) {
+        std::cerr << error.what() << '\n';
+        return kExitBadData;
+    }
+
+    if (upgrades->parsed()) return RunUpgrades(assets, levels, csv);
+
     std::cerr << "zuva: the windowed game is not built yet; see --help for the commands.\n";
-    return 1;
+    return kExitUsage;
 }

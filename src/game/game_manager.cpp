@@ -1,0 +1,54 @@
+#include "game/game_manager.h"
+
+#include "platform/log/log.h"
+#include "platform/time/time.h"
+
+GameManager::GameManager(std::shared_ptr<const GameProperties> properties)
+    : gameProperties(std::move(properties)), coreValues(std::make_shared<CoreValues>()) {}
+
+void GameManager::OnCreated() {
+    instance = this;
+    platform::Time::SetTargetFrameRate(60);
+}
+
+void GameManager::OnFirstFrame() {
+    // Seam: UIManager::instance->UpdateAllCurrencies() arrives with the UI manager.
+}
+
+void GameManager::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+CurrencyEntity* GameManager::FindCurrency(CurrencyType currencyType) const {
+    for (CurrencyEntity& entity : coreValues->currencyEntities) {
+        if (entity.currencyType == currencyType) return &entity;
+    }
+    // The record is repaired on load, so this means a programming error
+    // elsewhere; report it instead of inventing a balance.
+    platform::Log::Error("There is not currency [{0}]", ToString(currencyType));
+    return nullptr;
+}
+
+void GameManager::AddCurrency(CurrencyType currencyType, double amount) {
+    CurrencyEntity* currency = FindCurrency(currencyType);
+    if (!currency) return;
+    currency->value += amount;
+    if (currencyEarned.HasListeners()) currencyEarned.Invoke(currencyType, amount > 0.0);
+    // After the event, so listeners still see the old run total.
+    if (amount > 0.0 && currencyType == CurrencyType::Gold) coreValues->goldEarnedOnLvl += amount;
+}
+
+double GameManager::GetCurrencyAmount(CurrencyType currencyType) const {
+    const CurrencyEntity* currency = FindCurrency(currencyType);
+    return currency ? currency->value : 0.0;
+}
+
+void GameManager::StartLevel() {
+    coreValues->goldEarnedOnLvl = 0.0;
+    // Seam: UIManager::instance->StartGame() arrives with the UI manager.
+    // Seam: LevelsController::instance->PrepareLevelsData() arrives with the levels controller.
+    // Seam: LevelsController::instance->zuvaController->SetupParameters() arrives with the hero;
+    // it must follow PrepareLevelsData, which makes the run's upgrade levels it reads.
+    isLevel = true;
+    gameStarted.Invoke();
+}

@@ -1,0 +1,13 @@
+#include "scene/game_context.h"
+
+#include "scene/assets/game_properties_asset.h"
+#include "scene/assets/upgrade_catalogue_asset.h"
+
+GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
+    GameAssets assets;
+    assets.gameProperties =
+        std::make_shared<const GameProperties>(LoadGameProperties(assetFolder / "game_properties.json"));
+    assets.upgradeCatalogue =
+        std::make_shared<const UpgradeCatalogue>(LoadUpgradeCatalogue(assetFolder / "upgrades.json"));
+    return assets;
+}

@@ -1,0 +1,17 @@
+#include "scene/game_scene.h"
+
+#include "game/game_manager.h"
+#include "progression/json_data_manager.h"
+#include "progression/upgrades_manager.h"
+
+void BuildGameScene(platform::Scene& scene, const GameContext& context) {
+    platform::GameObject& managers = scene.CreateObject("Managers");
+    // Start-up order: the whole scene is one build, so every component runs
+    // OnCreated (GameManager and UpgradesManager register their instances)
+    // before any runs OnActivated, where JsonDataManager prepares the save
+    // data into GameManager and reads the catalogue for a new player.
+    scene.CreateObject("GameManager", &managers).AddComponent<GameManager>(context.gameProperties);
+    scene.CreateObject("UpgradesManager", &managers).AddComponent<UpgradesManager>(context.upgradeCatalogue);
+    scene.CreateObject("JsonDataManager", &managers)
+        .AddComponent<JsonDataManager>(context.dataFolder, context.preferences);
+}
