@@ -1,0 +1,11 @@
+#pragma once
+// Counts heap allocations made through the global operator new of this
+// benchmark binary (replaced in alloc_counter.cpp).
+
+#include <cstdint>
+
+namespace bench {
+
+std::uint64_t AllocationCount();
+
+}  // namespace bench

@@ -1,0 +1,133 @@
+#include "platform/io/data_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace {
+
+using platform::DataFolder;
+using platform::DataFolderSource;
+using testing::HasSubstr;
+
+const char* const kVariables[] = {"ZUVA_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+
+// Clears the variables the lookup reads and puts the real ones back after.
+class DataFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            _saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : _saved) {
+            if (value) {
+                ::setenv(name, value->c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+
+    static void Set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+    test_io::TempFolder temp;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
+};
+
+struct ResolveCase {
+    const char* name;
+    std::optional<std::string> commandLine;  // relative to the temp folder
+    std::optional<std::string> zuvaDataDir;
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+    std::string expected;  // relative to the temp folder
+    DataFolderSource source;
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+
+class DataFolderOrderTest : public DataFolderTest, public testing::WithParamInterface<ResolveCase> {};
+
+TEST_P(DataFolderOrderTest, FirstSetPlaceWinsAndIsCreated) {
+    const ResolveCase& c = GetParam();
+    const auto inTemp = [&](const std::optional<std::string>& relative) -> std::optional<std::string> {
+        if (!relative) return std::nullopt;
+        return relative->empty() ? "" : (temp.Path() / *relative).string();
+    };
+    if (c.zuvaDataDir) Set("ZUVA_DATA_DIR", *inTemp(c.zuvaDataDir));
+    if (c.xdgDataHome) Set("XDG_DATA_HOME", *inTemp(c.xdgDataHome));
+    if (c.home) Set("HOME", *inTemp(c.home));
+
+    const platform::DataFolderResult result = DataFolder::Resolve(inTemp(c.commandLine));
+
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.path, temp.Path() / c.expected);
+    EXPECT_EQ(result.source, c.source);
+    EXPECT_TRUE(std::filesystem::is_directory(result.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DataFolderOrderTest,
+    testing::Values(
+        ResolveCase{"CommandLineFirst", "cli", "zuva", "xdg", "home", "cli", DataFolderSource::CommandLine},
+        ResolveCase{"ZuvaDataDirNext", std::nullopt, "zuva", "xdg", "home", "zuva", DataFolderSource::ZuvaDataDir},
+        ResolveCase{"XdgDataHomeNext", std::nullopt, std::nullopt, "xdg", "home", "xdg/zuva",
+                    DataFolderSource::XdgDataHome},
+        ResolveCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "home", "home/.local/share/zuva",
+                    DataFolderSource::Home},
+        ResolveCase{"EmptyValuesCountAsUnset", "", "", "", "home", "home/.local/share/zuva",
+                    DataFolderSource::Home},
+        ResolveCase{"NestedFolderCreated", "a/b/c", std::nullopt, std::nullopt, std::nullopt, "a/b/c",
+                    DataFolderSource::CommandLine},
+        ResolveCase{"TrailingSlashDropped", "cli/", std::nullopt, std::nullopt, std::nullopt, "cli",
+                    DataFolderSource::CommandLine}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFolderTest, RelativeXdgDataHomeIsIgnored) {
+    Set("XDG_DATA_HOME", "relative/share");
+    Set("HOME", temp.Path().string());
+    const platform::DataFolderResult result = DataFolder::Resolve(std::nullopt);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.source, DataFolderSource::Home);
+}
+
+TEST_F(DataFolderTest, ExistingFolderIsKept) {
+    test_io::WriteText(temp / "save.json", "{}");
+    const platform::DataFolderResult result = DataFolder::Resolve(temp.Path().string());
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(test_io::ReadText(result.path / "save.json"), "{}");
+}
+
+TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
+    test_io::WriteText(temp / "file", "not a folder");
+    const std::string inside = (temp / "file" / "zuva").string();
+    const std::string cases[] = {inside, (temp / "file").string()};
+    for (const std::string& dir : cases) {
+        SCOPED_TRACE(dir);
+        platform::DataFolderResult result;
+        EXPECT_NO_THROW(result = DataFolder::Resolve(dir));
+        EXPECT_FALSE(result.Ok());
+        EXPECT_TRUE(result.path.empty());
+        EXPECT_THAT(result.error, HasSubstr(dir));
+        EXPECT_THAT(result.error, HasSubstr("Not a directory"));
+    }
+}
+
+TEST_F(DataFolderTest, NothingSetIsReported) {
+    const platform::DataFolderResult result = DataFolder::Resolve(std::nullopt);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_THAT(result.error, HasSubstr("HOME"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scene/commands/upgrades_table.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(UpgradesTable, CsvRowsReadBackToTheFormulaValues) {
+    const auto& catalogue = RealAssets().upgradeCatalogue;
+    UpgradeTableOptions options;
+    options.fromLevel = 2;
+    options.toLevel = 4;
+    options.csv = true;
+    const auto lines = Lines(FormatUpgradeTable(catalogue, options));
+    ASSERT_EQ(lines.size(), 1 + catalogue->upgrades.size() * 3);
+    EXPECT_EQ(lines[0], "upgradeType,level,value,goldCost,expCost");
+
+    // Row of the first upgrade at level 3, checked against the formulas.
+    const UpgradeSO& first = catalogue->upgrades[0];
+    std::istringstream row(lines[2]);
+    std::string type, level, value, gold, exp;
+    std::getline(row, type, ',');
+    std::getline(row, level, ',');
+    std::getline(row, value, ',');
+    std::getline(row, gold, ',');
+    std::getline(row, exp, ',');
+    EXPECT_EQ(type, std::string(ToString(first.upgradeType)));
+    EXPECT_EQ(level, "3");
+    const auto formula = [&first](UpgradeValueType t) {
+        for (const auto& pair : first.upgradeValuePairs) {
+            if (pair.upgradeValueType == t)
+                return UpgradesManager::CalculateValue(pair.balanceCalculationType, pair.initialValue, pair.rates, 3);
+        }
+        return -1.0f;
+    };
+    EXPECT_EQ(std::stof(value), formula(UpgradeValueType::UpgradeValue));
+    EXPECT_EQ(std::stof(gold), formula(UpgradeValueType::UpgradeCostPermanent));
+    EXPECT_EQ(std::stof(exp), formula(UpgradeValueType::UpgradeCost));
+}
+
+TEST(UpgradesTable, LevelRangeParsing) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int from;
+        int to;
+    };
+    for (const Case c : {Case{"1-10", true, 1, 10}, Case{"5-5", true, 5, 5}, Case{"0-3", false, 0, 0},
+                         Case{"4-2", false, 0, 0}, Case{"3", false, 0, 0}, Case{"a-b", false, 0, 0},
+                         Case{"1-2x", false, 0, 0}}) {
+        UpgradeTableOptions options;
+        std::string error;
+        EXPECT_EQ(ParseLevelRange(c.text, options, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(options.fromLevel, c.from);
+            EXPECT_EQ(options.toLevel, c.to);
+        } else {
+            EXPECT_NE(error.find("--levels"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
