@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/io/atomic_file.h"
-#include "platform/io/json_parse.h"
 #include "platform/io/json_write.h"
 #include "platform/io/read_whole_file.h"
 #include "platform/log/log.h"
@@ -67,9 +66,7 @@ std::shared_ptr<CoreValues> JsonDataManager::LoadGeneralFile() {
         return nullptr;
     }
     try {
-        const platform::JsonValue root = platform::json::Parse(*text, _generalFileName);
-        const platform::JsonReader reader(root, _generalFileName);
-        return std::make_shared<CoreValues>(ReadCoreValues(reader));
+        return std::make_shared<CoreValues>(ParseCoreValues(*text, _generalFileName));
     } catch (const platform::JsonError& error) {
         platform::Log::Error("The save file is damaged ({0}); it is kept as {1}.corrupt and the game starts as a new player",
                              error.what(), _generalFileName);

@@ -164,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"wrong_type", R"({"maxLevel":"three"})", "maxLevel"},
                       CorruptCase{"nested_wrong_type", R"({"currencyEntities":[{"currencyType":1,"value":"lots"}]})",
                                   "currencyEntities[0].value"},
-                      CorruptCase{"not_an_object", "[1,2,3]", "general.json"}),
+                      CorruptCase{"not_an_object", "[1,2,3]", "general.json"},
+                      // Found by fuzzing: a literal past the double range escaped as
+                      // another exception type and ended the program.
+                      CorruptCase{"number_beyond_double", R"({"goldEarnedOnLvl":2.7e77777})",
+                                  "number overflow parsing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveData, FailedSaveKeepsThePreviousFileAndTheGameGoesOn) {

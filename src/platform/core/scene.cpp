@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
+
+#include "platform/log/log.h"
 
 namespace platform {
 
@@ -151,8 +152,7 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::ReportInactiveRoutineStart(const Component& host) {
-    std::fprintf(stderr, "[warning] Routine not started: \"%s\" is inactive\n",
-                 host.gameObject().name().c_str());
+    Log::Warning("Routine not started: \"{0}\" is inactive", host.gameObject().name());
 }
 
 // --- lookups ---

@@ -7,8 +7,9 @@ namespace platform::json {
 JsonValue Parse(std::string_view text, const std::string& file) {
     try {
         return JsonValue::parse(text);
-    } catch (const JsonValue::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
+    } catch (const JsonValue::exception& e) {
+        // Syntax errors, and numbers past the double range (out_of_range.406),
+        // alike. Drop the library's "[json.exception.parse_error.101] " tag.
         std::string problem = e.what();
         if (const std::size_t tagEnd = problem.find("] "); !problem.empty() && problem[0] == '[' &&
                                                            tagEnd != std::string::npos)

@@ -114,6 +114,8 @@ struct Convert {
     float Float(std::string_view key, const JsonValue& value) const {
         if (!value.is_number()) reader.Fail(key, Expected("number", value));
         const double d = value.get<double>();
+        // The parser turns a literal past the double range into infinity.
+        if (!std::isfinite(d)) reader.Fail(key, "number is out of range for float");
         const auto f = static_cast<float>(d);
         if (std::isinf(f)) reader.Fail(key, json::Dump(value) + " is out of range for float");
         return f;
@@ -121,7 +123,9 @@ struct Convert {
 
     double Double(std::string_view key, const JsonValue& value) const {
         if (!value.is_number()) reader.Fail(key, Expected("number", value));
-        return value.get<double>();
+        const double d = value.get<double>();
+        if (!std::isfinite(d)) reader.Fail(key, "number is out of range for double");
+        return d;
     }
 
     std::string String(std::string_view key, const JsonValue& value) const {

@@ -1,5 +1,6 @@
 #include "progression/records/records_json.h"
 
+#include "platform/io/json_parse.h"
 #include "platform/io/json_write.h"
 
 using platform::JsonReader;
@@ -98,3 +99,10 @@ CoreValues ReadCoreValues(const JsonReader& reader) {
     reader.Optional("isSoundsEnable", values.isSoundsEnable);
     return values;
 }
+
+CoreValues ParseCoreValues(std::string_view text, const std::string& fileName) {
+    const JsonValue root = platform::json::Parse(text, fileName);
+    return ReadCoreValues(JsonReader(root, fileName));
+}
+
+std::string SerializeCoreValues(const CoreValues& values) { return json::Dump(ToJson(values)); }

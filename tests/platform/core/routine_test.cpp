@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/log/log_capture.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
 
@@ -219,11 +220,13 @@ TEST_F(RoutineTest, RoutineMayDestroyItsOwnHost) {
 }
 
 TEST_F(RoutineTest, InactiveHostStartsNoRoutine) {
+    LogCapture log;
     host->gameObject().SetActive(false);
     int counter = 0;
     RoutineHandle handle = host->StartRoutine(CountFrames(&counter));
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(counter, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Routine not started: \"host\" is inactive"));
 }
 
 Task Inner(std::vector<int>* trace) {

@@ -236,6 +236,19 @@ TEST(JsonReaderTest, ParseErrorIsOneLineNamingFile) {
     }
 }
 
+// Found by fuzzing the save loader: a literal past the double range made the
+// library throw another exception type, which escaped the loader.
+TEST(JsonReaderTest, NumberBeyondTheDoubleRangeIsAParseError) {
+    for (const char* text : {R"({"d":2.7e77777})", R"({"f":-1e999})"}) {
+        try {
+            json::Parse(text, "general.json");
+            FAIL() << "parsed " << text;
+        } catch (const JsonError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("general.json: number overflow parsing", 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(JsonReaderTest, LoadFileNamesTheFile) {
     test_io::TempFolder temp;
     test_io::WriteText(temp / "good.json", R"({"n":3})");
