@@ -1,0 +1,106 @@
+// A steady frame of many tweens must not touch the heap: slots are pooled
+// and small callbacks live inside std::function. Counted by replacing the
+// global operator new for this test binary.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "tween_fixture.h"
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+
+void* CountedAllocate(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace platform;
+using tween_test::TweenFixture;
+
+namespace {
+
+// Keeps one tween going on its object: each end starts the next, so tweens
+// are made and freed every frame.
+struct Renewer {
+    TweenSystem* system = nullptr;
+    GameObject* object = nullptr;
+    int kind = 0;
+    float delay = 0.0f;
+    float value = 0.0f;
+    bool out = true;
+
+    void Start() {
+        constexpr float duration = 0.5f;
+        Renewer* self = this;
+        out = !out;
+        switch (kind % 4) {
+            case 0:
+                system->Move(*object, Vec3{out ? 1.0f : 0.0f}, duration)
+                    .SetDelay(delay)
+                    .OnComplete([self] { self->Start(); });
+                break;
+            case 1:
+                system->PunchScale(*object, Vec3{0.2f}, duration)
+                    .SetDelay(delay)
+                    .OnComplete([self] { self->Start(); });
+                break;
+            case 2:
+                system->Float(*object, 0.0f, 1.0f, duration, [self](float v) { self->value = v; })
+                    .SetEase(Ease::OutBack)
+                    .SetDelay(delay)
+                    .OnComplete([self] { self->Start(); });
+                break;
+            default: {
+                Sequence s = system->CreateSequence();
+                s.Append(system->Jump(*object, Vec3{out ? 2.0f : 0.0f}, 1.0f, 2, duration))
+                    .AppendCallback([self] { self->value = 0.0f; })
+                    .SetDelay(delay)
+                    .OnComplete([self] { self->Start(); });
+                break;
+            }
+        }
+        delay = 0.0f;  // only the first tween is staggered
+    }
+};
+
+class SteadyFrame : public TweenFixture {};
+
+TEST_F(SteadyFrame, AThousandTweensStepAndRenewWithoutAllocating) {
+    constexpr int kCount = 1000;
+    std::vector<Renewer> renewers(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        Renewer& r = renewers[static_cast<std::size_t>(i)];
+        r.system = tweens;
+        r.object = &Make();
+        r.kind = i;
+        // Stagger the starts so about as many tweens renew in every frame; a
+        // renewed tween's slot is reused from the next frame on.
+        r.delay = static_cast<float>(i % 30) / 60.0f;
+        r.Start();
+    }
+    Step(120);  // warm-up: the pool reaches its size
+    const std::uint64_t before = gAllocations.load();
+    Step(120);
+    const std::uint64_t allocations = gAllocations.load() - before;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(tweens->PlayingCount(), static_cast<std::size_t>(kCount));
+}
+
+}  // namespace
