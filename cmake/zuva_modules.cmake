@@ -27,10 +27,11 @@ function(zuva_platform_module name)
   set(ZUVA_PLATFORM_MODULES ${ZUVA_PLATFORM_MODULES} PARENT_SCOPE)
 endfunction()
 
-# zuva_test_suite(name DIRS dirs... LIBS targets...)
-# One GoogleTest binary from the tests in the given folders.
+# zuva_test_suite(name DIRS dirs... [EXTRA dirs...] LIBS targets...)
+# One GoogleTest binary from the tests in DIRS (none there: no binary), plus
+# the helpers in EXTRA.
 function(zuva_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXTRA;LIBS" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -39,6 +40,10 @@ function(zuva_test_suite name)
   if(NOT sources)
     return()
   endif()
+  foreach(dir ${ARG_EXTRA})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
     GTest::gtest_main zuva_warnings)
