@@ -1,0 +1,91 @@
+#pragma once
+// UiSystem: the scene's UI service. Canvases join it when created. It steps
+//   - in FramePhase::Input, right after the frame's pointer events are
+//     applied: lays out, then reads scene.input().frameEvents() in order and
+//     turns press/release pairs into button clicks;
+//   - in FramePhase::LateFrame: lays out again, so the renderer sees this
+//     frame's changes.
+//
+// Stacking (topmost first in hit tests; the reverse is the draw order):
+// canvases by sortOrder, higher first, and on equal sortOrder the one
+// created later first; inside a canvas, later siblings above earlier ones
+// and every element above its UI parent (the reverse of a depth-first walk
+// that visits a parent before its children).
+//
+// A click: a press picks the topmost element under the pointer and the
+// nearest UiButton on it or its UI ancestors (so a button's label clicks
+// the button). Whatever is found there takes the pointer: an element with
+// no button above it (a panel) blocks the buttons under it, and a button
+// that cannot be clicked clicks nothing. The click happens when the pointer
+// is released over the same button, if it can be clicked both at the press
+// and at the release. Press on one button, release on another: no click.
+//
+// Pointers handed out here are for use within one call; hold Ref<T> across
+// frames.
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+class UiButton;
+class UiCanvas;
+class UiElement;
+
+class UiSystem final : public SceneService {
+public:
+    explicit UiSystem(Scene& scene);
+
+    bool StepsIn(FramePhase phase) const override;
+    void Step(FramePhase phase) override;
+
+    // Every element under the screen point, topmost first: active elements
+    // with raycastTarget set, of active screen canvases, not under a canvas
+    // group that lets raycasts through. A canvas's own root element is never
+    // hit (it is the whole screen; a full-screen image below it blocks).
+    // Clears `out` first.
+    void HitTest(Vec2 screenPoint, std::vector<UiElement*>& out) const;
+    std::vector<UiElement*> HitTest(Vec2 screenPoint) const;
+    bool IsPointerOverUi(Vec2 screenPoint) const;
+
+    // Runs every active layout group of the active canvases, outer first.
+    void LayOutAll();
+
+    // Sets the surface of every screen canvas, now and for those created later
+    // (a canvas created later keeps a size it was given itself). Sizes <= 0
+    // are refused with a warning.
+    void SetSurfaceSize(int width, int height);
+    Vec2 surfaceSize() const { return _surfaceSize; }
+
+    // Live canvases on root elements (active or not), in creation order.
+    // Clears `out` first.
+    void Canvases(std::vector<UiCanvas*>& out) const;
+    // The same in draw order: lowest first (the reverse of the stacking above).
+    void CanvasesInDrawOrder(std::vector<UiCanvas*>& out) const;
+    // The button held down by the pointer, if the press found one that could
+    // be clicked (for a pressed look); nullptr otherwise.
+    UiButton* pressedButton() const { return _pressed.Get(); }
+
+private:
+    friend class UiCanvas;
+    void Register(UiCanvas& canvas);
+    void Unregister(UiCanvas& canvas);
+
+    void HandlePointer(const PointerEvent& event);
+    // The button that takes a press at the point, clickable or not, or
+    // nullptr when the topmost element has none or nothing is hit.
+    UiButton* ButtonAt(Vec2 screenPoint) const;
+
+    Scene& _scene;
+    std::vector<Ref<UiCanvas>> _canvases;  // creation order
+    Ref<UiButton> _pressed;
+    Vec2 _surfaceSize;
+    // Reused so that a steady frame does not allocate.
+    mutable std::vector<UiCanvas*> _canvasScratch;
+    mutable std::vector<UiElement*> _hitScratch;
+};
+
+}  // namespace platform
