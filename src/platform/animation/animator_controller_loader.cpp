@@ -1,0 +1,239 @@
+#include "platform/animation/animator_controller_loader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/io/json_parse.h"
+#include "platform/io/json_reader.h"
+
+namespace platform {
+namespace {
+
+constexpr AnimatorParameterType kParameterTypes[] = {
+    AnimatorParameterType::Trigger, AnimatorParameterType::Int, AnimatorParameterType::Float,
+    AnimatorParameterType::Bool};
+
+constexpr AnimatorConditionMode kConditionModes[] = {
+    AnimatorConditionMode::Trigger, AnimatorConditionMode::True,   AnimatorConditionMode::False,
+    AnimatorConditionMode::Greater, AnimatorConditionMode::Less,   AnimatorConditionMode::Equals,
+    AnimatorConditionMode::NotEquals};
+
+std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
+
+// Before any field is read, so a misspelt key is reported as itself and not
+// as the missing field it was meant to be.
+void ExpectFields(const JsonReader& r, std::initializer_list<std::string_view> known) {
+    if (!r.Node().is_object()) r.Fail("", std::string("expected object, got ") + r.Node().type_name());
+    for (const auto& item : r.Node().items()) {
+        if (std::find(known.begin(), known.end(), item.key()) == known.end()) r.Fail(item.key(), "unknown field");
+    }
+}
+
+std::string RequiredName(const JsonReader& r, std::string_view key) {
+    std::string name;
+    r.Required(key, name);
+    if (name.empty()) r.Fail(key, "must not be empty");
+    return name;
+}
+
+void ExpectNotNegative(const JsonReader& r, std::string_view key, float value) {
+    if (value < 0.0f) r.Fail(key, fmt::format("must not be negative, got {}", value));
+}
+
+template <typename E, std::size_t N, typename NameFn>
+E ReadNamedEnum(const JsonReader& r, std::string_view key, const E (&values)[N], NameFn nameOf,
+                std::string_view what) {
+    std::string text;
+    r.Required(key, text);
+    for (E value : values) {
+        if (nameOf(value) == text) return value;
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) expected += i + 1 == N ? " or " : ", ";
+        expected += nameOf(values[i]);
+    }
+    r.Fail(key, fmt::format("unknown {} {} (expected {})", what, Quoted(text), expected));
+}
+
+class ControllerReader {
+public:
+    explicit ControllerReader(AnimatorControllerData& data) : _data(data) {}
+
+    void Read(const JsonReader& root) {
+        ExpectFields(root, {"parameters", "states", "defaultState", "anyStateTransitions", "transitions"});
+        root.OptionalArray("parameters", [&](const JsonReader& r) { ReadParameter(r); });
+        root.RequiredArray("states", [&](const JsonReader& r) { ReadState(r); });
+        if (_data.states.empty()) root.Fail("states", "needs at least one state");
+        _data.defaultState = StateIndex(root, "defaultState");
+        root.OptionalArray("anyStateTransitions", [&](const JsonReader& r) {
+            _data.anyStateTransitions.push_back(ReadTransition(r, true));
+        });
+        root.OptionalArray("transitions", [&](const JsonReader& r) {
+            AnimatorTransitionData transition = ReadTransition(r, false);
+            _data.states[static_cast<std::size_t>(transition.from)].transitions.push_back(std::move(transition));
+        });
+    }
+
+private:
+    void ReadParameter(const JsonReader& r) {
+        ExpectFields(r, {"name", "type", "default"});
+        AnimatorParameterData parameter;
+        parameter.name = RequiredName(r, "name");
+        if (_data.FindParameter(parameter.name) != AnimatorControllerData::kNotFound)
+            r.Fail("name", "duplicate parameter name " + Quoted(parameter.name));
+        parameter.type = ReadNamedEnum(r, "type", kParameterTypes, AnimatorParameterTypeName, "parameter type");
+        switch (parameter.type) {
+            case AnimatorParameterType::Trigger:
+                if (r.Has("default")) r.Fail("default", "a trigger has no default");
+                break;
+            case AnimatorParameterType::Int: r.Optional("default", parameter.defaultInt); break;
+            case AnimatorParameterType::Float: r.Optional("default", parameter.defaultFloat); break;
+            case AnimatorParameterType::Bool: r.Optional("default", parameter.defaultBool); break;
+        }
+        _data.parameters.push_back(std::move(parameter));
+    }
+
+    void ReadState(const JsonReader& r) {
+        ExpectFields(r, {"name", "clip", "length", "loop", "speed", "speedParameter", "events"});
+        AnimatorStateData state;
+        state.name = RequiredName(r, "name");
+        if (_data.FindState(state.name) != AnimatorControllerData::kNotFound)
+            r.Fail("name", "duplicate state name " + Quoted(state.name));
+        state.clip = RequiredName(r, "clip");
+        r.Required("length", state.length);
+        if (!(state.length > 0.0f)) r.Fail("length", fmt::format("must be greater than 0, got {}", state.length));
+        r.Optional("loop", state.loop);
+        r.Optional("speed", state.speed);
+        ExpectNotNegative(r, "speed", state.speed);
+        if (r.Has("speedParameter")) {
+            state.speedParameter = ParameterIndex(r, "speedParameter");
+            ExpectParameterType(r, "speedParameter", state.speedParameter, AnimatorParameterType::Float);
+        }
+        r.OptionalArray("events", [&](const JsonReader& e) {
+            ExpectFields(e, {"name", "normalizedTime"});
+            AnimationEventData event;
+            event.name = RequiredName(e, "name");
+            e.Required("normalizedTime", event.normalizedTime);
+            if (event.normalizedTime < 0.0f || event.normalizedTime > 1.0f)
+                e.Fail("normalizedTime", fmt::format("must be within 0 and 1, got {}", event.normalizedTime));
+            state.events.push_back(std::move(event));
+        });
+        // Stable: events at the same point fire in authored order.
+        std::stable_sort(state.events.begin(), state.events.end(),
+                         [](const AnimationEventData& a, const AnimationEventData& b) {
+                             return a.normalizedTime < b.normalizedTime;
+                         });
+        _data.states.push_back(std::move(state));
+    }
+
+    AnimatorTransitionData ReadTransition(const JsonReader& r, bool fromAnyState) {
+        if (fromAnyState) {
+            ExpectFields(r, {"to", "conditions", "exitTime", "blendDuration", "canTransitionToSelf"});
+        } else {
+            ExpectFields(r, {"from", "to", "conditions", "exitTime", "blendDuration"});
+        }
+        AnimatorTransitionData transition;
+        transition.from = fromAnyState ? AnimatorTransitionData::kAnyState : StateIndex(r, "from");
+        transition.to = StateIndex(r, "to");
+        r.OptionalArray("conditions", [&](const JsonReader& c) { transition.conditions.push_back(ReadCondition(c)); });
+        if (r.Has("exitTime")) {
+            transition.hasExitTime = true;
+            r.Required("exitTime", transition.exitTime);
+            ExpectNotNegative(r, "exitTime", transition.exitTime);
+            // A non-looping state holds at 1, so a later exit time would never come.
+            if (!fromAnyState) {
+                const AnimatorStateData& from = _data.states[static_cast<std::size_t>(transition.from)];
+                if (!from.loop && transition.exitTime > 1.0f)
+                    r.Fail("exitTime", fmt::format("{} is past the end of non-looping state {}", transition.exitTime,
+                                                   Quoted(from.name)));
+            }
+        }
+        r.Optional("blendDuration", transition.blendDuration);
+        ExpectNotNegative(r, "blendDuration", transition.blendDuration);
+        r.Optional("canTransitionToSelf", transition.canTransitionToSelf);
+        // Without either it would fire on every update.
+        if (transition.conditions.empty() && !transition.hasExitTime)
+            r.Fail("", "needs a condition or an exitTime");
+        return transition;
+    }
+
+    AnimatorConditionData ReadCondition(const JsonReader& r) {
+        ExpectFields(r, {"parameter", "mode", "value"});
+        AnimatorConditionData condition;
+        condition.parameter = ParameterIndex(r, "parameter");
+        condition.mode = ReadNamedEnum(r, "mode", kConditionModes, AnimatorConditionModeName, "condition mode");
+        const AnimatorParameterData& parameter = _data.parameters[static_cast<std::size_t>(condition.parameter)];
+        const bool comparison = condition.mode != AnimatorConditionMode::Trigger &&
+                                condition.mode != AnimatorConditionMode::True &&
+                                condition.mode != AnimatorConditionMode::False;
+        bool fits = false;
+        switch (parameter.type) {
+            case AnimatorParameterType::Trigger: fits = condition.mode == AnimatorConditionMode::Trigger; break;
+            case AnimatorParameterType::Bool:
+                fits = condition.mode == AnimatorConditionMode::True || condition.mode == AnimatorConditionMode::False;
+                break;
+            case AnimatorParameterType::Int:
+            case AnimatorParameterType::Float: fits = comparison; break;
+        }
+        if (!fits)
+            r.Fail("mode", fmt::format("{} does not fit {} parameter {}", Quoted(AnimatorConditionModeName(condition.mode)),
+                                       AnimatorParameterTypeName(parameter.type), Quoted(parameter.name)));
+        if (!comparison) {
+            if (r.Has("value"))
+                r.Fail("value", "not used by mode " + Quoted(AnimatorConditionModeName(condition.mode)));
+        } else if (parameter.type == AnimatorParameterType::Int) {
+            r.Required("value", condition.intThreshold);
+        } else {
+            r.Required("value", condition.floatThreshold);
+        }
+        return condition;
+    }
+
+    int ParameterIndex(const JsonReader& r, std::string_view key) const {
+        std::string name;
+        r.Required(key, name);
+        const int index = _data.FindParameter(name);
+        if (index == AnimatorControllerData::kNotFound) r.Fail(key, "unknown parameter " + Quoted(name));
+        return index;
+    }
+
+    void ExpectParameterType(const JsonReader& r, std::string_view key, int index,
+                             AnimatorParameterType expected) const {
+        const AnimatorParameterData& parameter = _data.parameters[static_cast<std::size_t>(index)];
+        if (parameter.type != expected)
+            r.Fail(key, fmt::format("parameter {} has type {}, expected {}", Quoted(parameter.name),
+                                    AnimatorParameterTypeName(parameter.type), AnimatorParameterTypeName(expected)));
+    }
+
+    int StateIndex(const JsonReader& r, std::string_view key) const {
+        std::string name;
+        r.Required(key, name);
+        const int index = _data.FindState(name);
+        if (index == AnimatorControllerData::kNotFound) r.Fail(key, "unknown state " + Quoted(name));
+        return index;
+    }
+
+    AnimatorControllerData& _data;
+};
+
+}  // namespace
+
+std::shared_ptr<const AnimatorControllerData> ReadAnimatorController(const JsonValue& root,
+                                                                     const std::string& sourceName) {
+    auto data = std::make_shared<AnimatorControllerData>();
+    data->source = sourceName;
+    ControllerReader(*data).Read(JsonReader(root, sourceName));
+    return data;
+}
+
+std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const std::filesystem::path& path) {
+    const JsonValue root = json::LoadFile(path);
+    return ReadAnimatorController(root, path.string());
+}
+
+}  // namespace platform

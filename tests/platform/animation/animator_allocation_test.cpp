@@ -1,0 +1,114 @@
+// A steady frame of animators allocates nothing: many monsters play at once,
+// every frame. Counts global operator new while frames step.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "animator_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+namespace {
+
+void* CountedAlloc(std::size_t size) noexcept {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+// Every plain form, so that each block is freed the way it was made (the
+// aligned forms stay the library's own, paired among themselves).
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using platform::Animator;
+
+// Two states that hand over to each other by exit time and by a trigger,
+// each with events, so transitions and events happen in the measured frames.
+const char* const kMachine = R"({
+  "parameters": [{"name": "Hit", "type": "trigger"}, {"name": "Haste", "type": "float", "default": 1}],
+  "states": [{"name": "Run", "clip": "run", "length": 0.25, "loop": true, "speedParameter": "Haste",
+              "events": [{"name": "Step", "normalizedTime": 0}, {"name": "Step", "normalizedTime": 0.5}]},
+             {"name": "Attack", "clip": "attack", "length": 0.2, "events": [{"name": "Strike", "normalizedTime": 0.4}]}],
+  "defaultState": "Run",
+  "anyStateTransitions": [{"to": "Attack", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}],
+  "transitions": [{"from": "Run", "to": "Attack", "exitTime": 2, "blendDuration": 0.1},
+                  {"from": "Attack", "to": "Run", "exitTime": 1}]
+})";
+
+// Sets its animator's parameters every frame through looked-up indices.
+class Driver final : public platform::Component {
+public:
+    explicit Driver(platform::Ref<Animator> animator) : _animator(animator) {}
+
+protected:
+    void OnCreated() override {
+        _hit = _animator->ParameterIndex("Hit");
+        _haste = _animator->ParameterIndex("Haste");
+    }
+    void OnFrame() override {
+        ++_frame;
+        _animator->SetFloat(_haste, 1.0f + 0.1f * static_cast<float>(_frame % 5));
+        if (_frame % 17 == 0) _animator->SetTrigger(_hit);
+    }
+
+private:
+    platform::Ref<Animator> _animator;
+    int _hit = Animator::kNoParameter;
+    int _haste = Animator::kNoParameter;
+    int _frame = 0;
+};
+
+TEST(AnimatorAllocationTest, SteadyFramesDoNotAllocate) {
+    const auto controller = test_animation::Controller(kMachine);
+    int raised = 0;
+    platform::Engine engine([&](platform::Scene& scene) {
+        for (int i = 0; i < 20; ++i) {
+            platform::GameObject& unit = scene.CreateObject("unit");
+            Animator& animator = unit.AddComponent<Animator>(controller);
+            animator.animationEvent.Add([&raised](const std::string&) { ++raised; });
+            unit.AddComponent<Driver>(platform::Ref<Animator>(animator));
+        }
+    });
+    platform::HeadlessDriver driver(engine);
+    driver.StepFrames(10);  // first frames settle
+
+    const int raisedBefore = raised;
+    gAllocations = 0;
+    gCounting = true;
+    driver.StepFrames(240);
+    gCounting = false;
+
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(raised, raisedBefore) << "the measured frames should raise events";
+}
+
+}  // namespace
