@@ -35,7 +35,12 @@ bool Report(const std::filesystem::path& path, AtomicWriteStep step, int err, st
 // and a counter so that two writers never share one.
 int CreateTemp(const std::filesystem::path& target, std::filesystem::path& tempPath) {
     const std::filesystem::path folder = target.parent_path();
-    const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    std::string stem = ".";
+    stem += target.filename().string();
+    stem += ".tmp-";
+    stem += std::to_string(::getpid());
+    stem += '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder / (stem + std::to_string(g_tempCounter.fetch_add(1)));
         if (Injected(AtomicWriteStep::CreateTemp)) return -1;
