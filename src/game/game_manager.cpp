@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include "game/levels_controller.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 
@@ -46,7 +47,7 @@ double GameManager::GetCurrencyAmount(CurrencyType currencyType) const {
 void GameManager::StartLevel() {
     coreValues->goldEarnedOnLvl = 0.0;
     // Seam: UIManager::instance->StartGame() arrives with the UI manager.
-    // Seam: LevelsController::instance->PrepareLevelsData() arrives with the levels controller.
+    LevelsController::instance->PrepareLevelsData();
     // Seam: LevelsController::instance->zuvaController->SetupParameters() arrives with the hero;
     // it must follow PrepareLevelsData, which makes the run's upgrade levels it reads.
     isLevel = true;

@@ -1,6 +1,7 @@
 #include "scene/game_context.h"
 
 #include "scene/assets/game_properties_asset.h"
+#include "scene/assets/levels_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
@@ -9,5 +10,6 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
         std::make_shared<const GameProperties>(LoadGameProperties(assetFolder / "game_properties.json"));
     assets.upgradeCatalogue =
         std::make_shared<const UpgradeCatalogue>(LoadUpgradeCatalogue(assetFolder / "upgrades.json"));
+    assets.monsterSpawnProps = LoadMonsterSpawnProps(assetFolder / "levels.json");
     return assets;
 }

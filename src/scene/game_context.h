@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <memory>
 
+#include <vector>
+
 #include "game/game_properties.h"
+#include "game/monster_spawn_props.h"
 #include "platform/io/preferences.h"
 #include "progression/upgrade_so.h"
 
 struct GameContext {
     std::shared_ptr<const GameProperties> gameProperties;
     std::shared_ptr<const UpgradeCatalogue> upgradeCatalogue;
+    std::vector<MonsterSpawnProps> monsterSpawnProps;
     std::filesystem::path dataFolder;
     std::shared_ptr<platform::Preferences> preferences;
 };
@@ -21,5 +25,6 @@ struct GameContext {
 struct GameAssets {
     std::shared_ptr<const GameProperties> gameProperties;
     std::shared_ptr<const UpgradeCatalogue> upgradeCatalogue;
+    std::vector<MonsterSpawnProps> monsterSpawnProps;
 };
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder);

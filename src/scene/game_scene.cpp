@@ -1,6 +1,8 @@
 #include "scene/game_scene.h"
 
 #include "game/game_manager.h"
+#include "game/levels_controller.h"
+#include "game/monster_spawner.h"
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 
@@ -14,4 +16,8 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     scene.CreateObject("UpgradesManager", &managers).AddComponent<UpgradesManager>(context.upgradeCatalogue);
     scene.CreateObject("JsonDataManager", &managers)
         .AddComponent<JsonDataManager>(context.dataFolder, context.preferences);
+
+    LevelsController& levels = scene.CreateObject("LevelsController", &managers).AddComponent<LevelsController>();
+    levels.monsterSpawnProps = context.monsterSpawnProps;
+    scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
 }

@@ -1,0 +1,173 @@
+#include "game/levels_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "game/game_manager.h"
+#include "game/monster_spawner.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/random/random.h"
+#include "platform/time/time.h"
+#include "progression/json_data_manager.h"
+#include "progression/upgrades_manager.h"
+
+namespace {
+
+// Half to even, as every count drawn from a float range is rounded.
+int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace
+
+void LevelsController::OnCreated() { instance = this; }
+
+void LevelsController::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void LevelsController::OnFrame() {
+    if (GameManager::instance && GameManager::instance->isLevel) LevelProgressing();
+}
+
+// --- a run and its levels ---
+
+void LevelsController::PrepareLevelsData() {
+    CoreValues& core = *GameManager::instance->coreValues;
+    UpgradesData levels;
+    for (const UpgradeSO& upgrade : UpgradesManager::instance->upgradesData()) {
+        levels.upgradeEntities.emplace_back(upgrade.upgradeType);
+    }
+    core.levelUpgradesData = std::move(levels);
+
+    currLevel = 1;
+    initEnemiesDamage = 1.0f;
+    initEnemiesHp = 2.0f;
+    CalculateLevelProps();
+
+    for (CurrencyEntity& currency : core.currencyEntities) {
+        if (currency.currencyType == CurrencyType::Exp) currency.value = 0.0;
+    }
+    GameManager::instance->currencyEarned.Invoke(CurrencyType::Exp, true);
+
+    // Seam: the alert (GameUIController PlayAlertTextAnim(GetAlertText()) on advancedToNextLevel),
+    // the camera shake (CameraController CameraShakeAnim) and the health-text punch
+    // (GameUIController HpTextPunchEffect) on the hero's damageTaken arrive with the HUD and the hero.
+}
+
+void LevelsController::CalculateLevelProps() {
+    const GameProperties& properties = *GameManager::instance->gameProperties;
+    const int level = currLevel;
+    currLevelEnemiesDamage =
+        initEnemiesDamage + properties.enemiesDamageIncrementor * static_cast<float>(level - 1);
+    currLevelEnemiesHp = initEnemiesHp + properties.enemiesHpIncrementor * static_cast<float>(level - 1);
+    isCurrLevelWithBoss = properties.bossLevelFrequency != 0 && level % properties.bossLevelFrequency == 0;
+
+    MonsterSpawner& spawner = *MonsterSpawner::instance;
+    spawner.spawnedMonstersOnCurrLevel = 0;
+
+    const float countDraw =
+        platform::Random::Range(properties.monsterOnLevelRange.x, properties.monsterOnLevelRange.y);
+    const int count = std::max(0, RoundHalfEven(countDraw));
+    std::vector<int> spawnList(static_cast<std::size_t>(count), static_cast<int>(MonsterType::Simple));
+    PlaceSpecialMonsters(spawnList);
+    if (isCurrLevelWithBoss) PlaceBoss(spawnList);
+
+    spawner.toSpawnMonstersTypesOnCurrLevel.clear();
+    for (int type : spawnList) spawner.toSpawnMonstersTypesOnCurrLevel.push_back(static_cast<MonsterType>(type));
+
+    levelTimer = properties.averageLevelDuration *
+                 platform::Random::Range(properties.averageLevelDurationModifierRange.x,
+                                         properties.averageLevelDurationModifierRange.y);
+    // Seam: GameUIController::instance->SetupLvlBar(levelTimer) arrives with the HUD.
+}
+
+int LevelsController::SpecialAmount(const MonsterSpawnProps& row, int level) {
+    if (level < row.minLevel) return 0;
+    return std::min(row.maxAmount,
+                    RoundHalfEven(row.startValue + row.levelIncrementor * static_cast<float>(level - row.minLevel)));
+}
+
+void LevelsController::PlaceSpecialMonsters(std::vector<int>& spawnList) {
+    const int count = static_cast<int>(spawnList.size());
+    for (const MonsterSpawnProps& row : monsterSpawnProps) {
+        if (currLevel < row.minLevel) continue;
+        const int amount = SpecialAmount(row, currLevel);
+        if (amount < 1) continue;
+        // A level without slots has nowhere to put them; the draws are skipped.
+        if (count == 0) continue;
+        std::vector<int> slots;
+        slots.reserve(static_cast<std::size_t>(amount));
+        for (int i = 0; i < amount; ++i) slots.push_back(platform::Random::Range(0, count));
+        for (int slot : slots) spawnList[static_cast<std::size_t>(slot)] = static_cast<int>(row.monsterType);
+    }
+}
+
+void LevelsController::PlaceBoss(std::vector<int>& spawnList) {
+    std::vector<int> simpleSlots;
+    for (std::size_t i = 0; i < spawnList.size(); ++i) {
+        if (spawnList[i] == static_cast<int>(MonsterType::Simple)) simpleSlots.push_back(static_cast<int>(i));
+    }
+    if (simpleSlots.empty()) {
+        // Every slot is taken (or there are none): the boss joins the end of
+        // the list rather than scanning for a slot that never comes.
+        spawnList.push_back(static_cast<int>(MonsterType::Boss_1));
+        return;
+    }
+    // Repeating the scan until five candidates keeps every Simple slot equally likely.
+    std::vector<int> candidates;
+    while (candidates.size() < 5) candidates.insert(candidates.end(), simpleSlots.begin(), simpleSlots.end());
+    const int pick = platform::Random::Range(0, static_cast<int>(candidates.size()));
+    spawnList[static_cast<std::size_t>(candidates[static_cast<std::size_t>(pick)])] =
+        static_cast<int>(MonsterType::Boss_1);
+}
+
+std::string LevelsController::GetAlertText() const {
+    const int frequency = GameManager::instance->gameProperties->bossLevelFrequency;
+    const int remainder = frequency == 0 ? currLevel : currLevel % frequency;
+    if (remainder != 0) return fmt::format("Level {0}", currLevel);
+    return "Boss Level";
+}
+
+// --- timer and level change ---
+
+void LevelsController::LevelProgressing() {
+    if (levelTimer >= 0.0f) levelTimer -= platform::Time::deltaTime();
+    if (levelTimer < 0.0f && !_isAdvancingLevel) {
+        _isAdvancingLevel = true;
+        StartRoutine(AdvanceToNextLevel());
+    }
+}
+
+platform::Routine LevelsController::AdvanceToNextLevel() {
+    // Seam: the waits for the level's coins (every released monster's coin
+    // landed, counting coins tapped early) and EffectsManager CollectAllGold()
+    // arrive with the coins.
+    co_await platform::Wait::NextFrame();
+    ++currLevel;
+    GameManager::instance->AddCurrency(
+        CurrencyType::Exp,
+        UpgradesManager::instance->GetUpgradeValue(UpgradeType::ExperiencePerLevel, UpgradeValueType::UpgradeValue,
+                                                   false, 0));
+    CalculateLevelProps();
+    advancedToNextLevel.Invoke();
+    _isAdvancingLevel = false;
+}
+
+platform::Routine LevelsController::EndLevels() {
+    platform::Time::SetTimeScale(1.0f);
+    GameManager& game = *GameManager::instance;
+    game.isLevel = false;
+    game.coreValues->maxLevel = std::max(game.coreValues->maxLevel, currLevel);
+    game.gameEnded.Invoke();
+    // Seam: every monster of MonsterSpawner AliveMonsters stops walking (canMove false) and idles,
+    // arriving with the monsters.
+    co_await platform::Wait::Seconds(2.0);
+    // Seam: UIManager::instance->ShowLose() arrives with the end-of-run window.
+}
+
+void LevelsController::LoadMenu() {
+    if (JsonDataManager::instance) JsonDataManager::instance->SaveAllData();
+    scene().RequestRebuild();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// LevelsController: the levels of a run. Prepares a run, computes each
+// level's monster bases, spawn list, boss slot and duration, counts the level
+// timer down, changes to the next level, and ends the run.
+
+#include <string>
+#include <vector>
+
+#include "game/monster_spawn_props.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/event/event.h"
+
+class ZuvaController;
+class CameraController;
+
+class LevelsController final : public platform::Component {
+public:
+    static inline LevelsController* instance = nullptr;
+
+    platform::Ref<ZuvaController> zuvaController;
+    platform::Ref<CameraController> cameraController;
+    std::vector<MonsterSpawnProps> monsterSpawnProps;
+    platform::Event<> advancedToNextLevel;
+    int currLevel = 0;
+    bool isCurrLevelWithBoss = false;
+    float initEnemiesDamage = 0.0f;
+    float initEnemiesHp = 0.0f;
+    float currLevelEnemiesDamage = 0.0f;
+    float currLevelEnemiesHp = 0.0f;
+    float levelTimer = 0.0f;
+
+    // Called once per run by GameManager::StartLevel, before the hero is set up.
+    void PrepareLevelsData();
+    void CalculateLevelProps();
+
+    void LevelProgressing();
+    platform::Routine AdvanceToNextLevel();
+    // Started on the hero by his death.
+    platform::Routine EndLevels();
+    // Saves and rebuilds the scene (the end-of-run window's return control).
+    void LoadMenu();
+
+    bool isAdvancingLevel() const { return _isAdvancingLevel; }
+    // How many of a row's type a level gets before slots are drawn (0 before minLevel).
+    static int SpecialAmount(const MonsterSpawnProps& row, int level);
+    // "Level {0}" or "Boss Level" for the current level (the alert's text).
+    std::string GetAlertText() const;
+
+protected:
+    void OnCreated() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    void PlaceSpecialMonsters(std::vector<int>& spawnList);
+    void PlaceBoss(std::vector<int>& spawnList);
+
+    bool _isAdvancingLevel = false;
+};
