@@ -1,0 +1,32 @@
+#include "platform/physics/capsule_collider.h"
+
+#include "platform/log/log.h"
+
+namespace platform {
+
+CapsuleCollider::CapsuleCollider(float radius, float height, Vec3 center) : _center(center) {
+    SetRadius(radius);
+    SetHeight(height);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (!(radius >= 0.0f)) {
+        Log::Warning("CapsuleCollider radius {} is not a size; using 0", radius);
+        radius = 0.0f;
+    }
+    _radius = radius;
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (!(height >= 0.0f)) {
+        Log::Warning("CapsuleCollider height {} is not a size; using 0", height);
+        height = 0.0f;
+    }
+    _height = height;
+}
+
+WorldShape CapsuleCollider::Shape() const {
+    return PlaceCapsule(transform(), _center, _radius, _height);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// CharacterMover: moves its object as an upright capsule on the ground
+// plane, stopped by solid colliders and sliding along them. It never moves
+// vertically: the height of a displacement is dropped. Triggers, colliders on
+// layers outside its mask and the colliders of its own object do not block
+// it. The capsule is given like a CapsuleCollider's (local frame, along the
+// object's y axis); the mover is not a collider itself, so add one to the
+// object when triggers and rays should see it.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/layers.h"
+#include "platform/core/math.h"
+#include "platform/physics/world_shape.h"
+
+namespace platform {
+
+class Collider;
+
+class CharacterMover final : public Component {
+public:
+    explicit CharacterMover(float capsuleRadius = 0.5f, float capsuleHeight = 2.0f,
+                            Vec3 capsuleCenter = Vec3{0.0f});
+
+    float radius = 0.5f;  // negative sizes are taken as 0
+    float height = 2.0f;  // end to end, caps included
+    Vec3 center{0.0f};
+    LayerMask layerMask = kAllLayers;  // layers whose solid colliders block it
+
+    // Moves by the ground-plane part of displacement, in a few short steps so
+    // that it does not pass through thin walls; a capsule that meets a wall
+    // is pushed back out and the rest of the move follows the wall. Returns
+    // the displacement made. An inactive mover does not move (logged).
+    Vec3 Move(Vec3 displacement);
+
+    // The displacement of the latest Move over that frame's game time (zero
+    // at time scale 0).
+    Vec3 velocity() const { return _velocity; }
+
+    // The capsule where the object is now.
+    WorldShape Shape() const;
+
+private:
+    // Kept between calls for their capacity.
+    std::vector<Collider*> _nearby;
+    std::vector<WorldShape> _obstacles;
+    Vec3 _velocity{0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+int Collider::layer() const { return gameObject().layer(); }
+
+Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
+    return ShapeClosestPoint(Shape(), worldPoint);
+}
+
+Aabb Collider::Bounds() const { return ShapeBounds(Shape()); }
+
+Vec3 Collider::ClosestPointOnBounds(Vec3 worldPoint) const {
+    return Bounds().ClosestPoint(worldPoint);
+}
+
+bool Collider::Overlaps(const Collider& other) const {
+    return ShapesOverlap(Shape(), other.Shape());
+}
+
+void Collider::OnActivated() { scene().Service<PhysicsWorld>().Register(*this); }
+
+void Collider::OnDeactivated() {
+    // No world to leave when none was ever made (nothing registered).
+    if (PhysicsWorld* world = scene().FindService<PhysicsWorld>()) world->Unregister(*this);
+}
+
+void Collider::DeliverTriggerEntered(Collider& other) {
+    GameObject& object = gameObject();
+    // Components added by a listener hear of the next entry, not this one.
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!IsActive() || !other.IsActive()) return;
+        Component& component = *object.components()[i];
+        if (component.IsActive()) component.OnTriggerEntered(other);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Collider: a shape on a GameObject that triggers and rays see. The shape is
+// given in the object's local frame and follows its transform (position,
+// rotation, lossy scale). A collider is in the physics world while it is
+// active: it registers on activation and leaves on deactivation or destroy,
+// and coming back counts as new for trigger entry.
+//
+// A collider takes its layer from its GameObject; its layer mask says which
+// layers it interacts with. Two colliders interact only when each one's mask
+// holds the other's layer. A trigger tells every active component of its
+// object when another collider starts to overlap it (OnTriggerEntered), once
+// per entry, in frame phase 8. Solid (non-trigger) colliders block character
+// movers. Colliders of one object never interact with each other.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/layers.h"
+#include "platform/physics/aabb.h"
+#include "platform/physics/world_shape.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    bool isTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+
+    // Layers this collider interacts with; all by default.
+    LayerMask layerMask() const { return _layerMask; }
+    void SetLayerMask(LayerMask mask) { _layerMask = mask; }
+    // Its GameObject's layer.
+    int layer() const;
+
+    // The shape where the object is now, in world space.
+    virtual WorldShape Shape() const = 0;
+
+    // The point on or in the collider closest to worldPoint (the point
+    // itself when inside).
+    Vec3 ClosestPoint(Vec3 worldPoint) const;
+    // World-space box around the collider.
+    Aabb Bounds() const;
+    // The point of Bounds() closest to worldPoint.
+    Vec3 ClosestPointOnBounds(Vec3 worldPoint) const;
+    // Whether the two shapes overlap now (layers and triggers aside).
+    bool Overlaps(const Collider& other) const;
+
+    // True while registered with the physics world (active).
+    bool IsRegistered() const { return _serial != 0; }
+
+protected:
+    Collider() = default;
+
+    // Registration follows activation; subclasses cannot opt out.
+    void OnActivated() final;
+    void OnDeactivated() final;
+
+private:
+    friend class PhysicsWorld;
+
+    // Tells every active component of this object that `other` entered,
+    // stopping as soon as either collider stops being active.
+    void DeliverTriggerEntered(Collider& other);
+
+    // Given by the world on registration: serials only grow, so they order
+    // colliders by registration and a re-registered collider is a new one.
+    std::uint32_t _serial = 0;
+    std::int32_t _slot = -1;
+    LayerMask _layerMask = kAllLayers;
+    bool _isTrigger = false;
+};
+
+}  // namespace platform

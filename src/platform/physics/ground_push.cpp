@@ -1,0 +1,81 @@
+#include "platform/physics/ground_push.h"
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// A contact whose normal leans less than this toward the horizontal is a
+// floor or a ceiling.
+constexpr float kMinWallLean = 0.3f;
+constexpr float kTouching = 1e-6f;
+
+// Moving by depth / lean sideways shifts the capsule by depth along a normal
+// that leans by `lean`.
+std::optional<Vec3> PushAlong(Vec3 normal, float depth) {
+    const Vec3 flat{normal.x, 0.0f, normal.z};
+    const float lean = glm::length(flat);
+    if (lean < kMinWallLean) return std::nullopt;
+    return flat / lean * (depth / lean);
+}
+
+Vec3 Middle(const WorldShape& shape) {
+    return shape.IsRound() ? (shape.a + shape.b) * 0.5f : shape.box.center;
+}
+
+std::optional<Vec3> PushOutOfRound(const WorldShape& capsule, const WorldShape& other) {
+    const ClosestPair pair = ClosestBetweenSegments(capsule.a, capsule.b, other.a, other.b);
+    const Vec3 gap = pair.onFirst - pair.onSecond;
+    const float distance = glm::length(gap);
+    const float depth = capsule.radius + other.radius - distance;
+    if (depth <= 0.0f) return std::nullopt;
+    if (distance > kTouching) return PushAlong(gap / distance, depth);
+    // Crossing cores give no direction; part them by their middles.
+    Vec3 apart = Middle(capsule) - Middle(other);
+    apart.y = 0.0f;
+    const float length = glm::length(apart);
+    return PushAlong(length > kTouching ? apart / length : kRight, depth);
+}
+
+std::optional<Vec3> PushOutOfBox(const WorldShape& capsule, const OrientedBox& box) {
+    const ClosestPair pair = ClosestSegmentBox(capsule.a, capsule.b, box);
+    const Vec3 gap = pair.onFirst - pair.onSecond;
+    const float distance = glm::length(gap);
+    if (distance > kTouching) {
+        const float depth = capsule.radius - distance;
+        if (depth <= 0.0f) return std::nullopt;
+        return PushAlong(gap / distance, depth);
+    }
+
+    // The core runs through the box: leave by the side face that needs the
+    // shortest sideways move from the middle of the part inside. One of three
+    // perpendicular axes always leans enough to qualify.
+    float enter = 0.0f;
+    float exit = 1.0f;
+    ClipSegmentToBox(capsule.a, capsule.b, box, enter, exit);
+    const Vec3 inside = capsule.a + (capsule.b - capsule.a) * (0.5f * (enter + exit));
+    const Vec3 local = box.ToLocal(inside);
+    std::optional<Vec3> best;
+    float bestLength = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 outward = box.axes[i] * (local[i] >= 0.0f ? 1.0f : -1.0f);
+        const float depth = box.halfExtents[i] - std::abs(local[i]) + capsule.radius;
+        const std::optional<Vec3> push = PushAlong(outward, depth);
+        if (push && glm::length(*push) < bestLength) {
+            bestLength = glm::length(*push);
+            best = push;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<Vec3> GroundPushOut(const WorldShape& capsule, const WorldShape& other) {
+    if (other.IsRound()) return PushOutOfRound(capsule, other);
+    return PushOutOfBox(capsule, other.box);
+}
+
+}  // namespace platform

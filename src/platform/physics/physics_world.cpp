@@ -1,0 +1,247 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/shape_raycast.h"
+#include "platform/time/time.h"
+
+// Sections: registry · step (place, overlaps, entries, delivery) · queries.
+
+namespace platform {
+
+PhysicsWorld::PhysicsWorld(Scene& /*scene*/) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene destroys every object before its services, so this only
+    // matters for a world torn down on its own.
+    for (Collider* collider : _colliders) {
+        if (!collider) continue;
+        collider->_serial = 0;
+        collider->_slot = -1;
+    }
+}
+
+void PhysicsWorld::SetCellSize(float size) {
+    if (!(size > 0.0f) || !std::isfinite(size)) {
+        Log::Warning("Physics cell size {} is not a positive size; keeping {}", size, _cellSize);
+        return;
+    }
+    _cellSize = size;
+}
+
+// --- registry ---
+
+void PhysicsWorld::Register(Collider& collider) {
+    assert(collider._serial == 0 && "collider registered twice");
+    collider._serial = _nextSerial++;
+    // After four billion registrations the count starts over; 0 stays
+    // reserved for "not registered".
+    if (_nextSerial == 0) _nextSerial = 1;
+    collider._slot = static_cast<std::int32_t>(_colliders.size());
+    _colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider._serial == 0) return;
+    assert(_colliders[static_cast<std::size_t>(collider._slot)] == &collider);
+    // Leave a hole: a step or a query may be walking the list right now.
+    _colliders[static_cast<std::size_t>(collider._slot)] = nullptr;
+    ++_holes;
+    collider._serial = 0;
+    collider._slot = -1;
+}
+
+void PhysicsWorld::Compact() {
+    if (_holes == 0) return;
+    std::size_t kept = 0;
+    for (Collider* collider : _colliders) {
+        if (!collider) continue;
+        collider->_slot = static_cast<std::int32_t>(kept);
+        _colliders[kept++] = collider;
+    }
+    _colliders.resize(kept);
+    _holes = 0;
+}
+
+// --- step ---
+
+void PhysicsWorld::Step(FramePhase phase) {
+    if (phase != FramePhase::Physics) return;
+    Compact();
+    PlaceBodies();
+    FindOverlaps();
+    FindEntries();
+    Deliver();
+    _lastStepTime = Time::time();
+}
+
+void PhysicsWorld::PlaceBodies() {
+    _bodies.clear();
+    _bounds.clear();
+    for (Collider* collider : _colliders) {
+        Body body;
+        body.collider = Ref<Collider>(collider);
+        body.object = &collider->gameObject();
+        body.shape = collider->Shape();
+        body.serial = collider->_serial;
+        body.mask = collider->_layerMask;
+        body.layer = collider->layer();
+        body.isTrigger = collider->_isTrigger;
+        _bounds.push_back(ShapeBounds(body.shape));
+        _bodies.push_back(body);
+    }
+    _placedSerial = _colliders.empty() ? 0 : _colliders.back()->_serial;
+}
+
+bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
+    return (a.isTrigger || b.isTrigger) && a.object != b.object && MaskHas(a.mask, b.layer) &&
+           MaskHas(b.mask, a.layer);
+}
+
+void PhysicsWorld::FindOverlaps() {
+    _candidates.clear();
+    _grid.Build(_bounds, _cellSize);
+    _grid.OverlappingPairs(_candidates);
+    _overlaps.clear();
+    for (const std::uint64_t candidate : _candidates) {
+        const auto first = static_cast<std::uint32_t>(candidate >> 32);
+        const auto second = static_cast<std::uint32_t>(candidate & 0xFFFFFFFFu);
+        const Body& a = _bodies[first];
+        const Body& b = _bodies[second];
+        if (!Interacts(a, b) || !ShapesOverlap(a.shape, b.shape)) continue;
+        // Bodies are in registration order, so a's serial is the smaller.
+        const std::uint64_t key = (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
+        _overlaps.push_back({key, first, second});
+    }
+    std::sort(_overlaps.begin(), _overlaps.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::FindEntries() {
+    // Both lists are sorted by key: one walk finds what is new.
+    _entries.clear();
+    std::size_t at = 0;
+    for (const Pair& pair : _overlaps) {
+        while (at < _previous.size() && _previous[at] < pair.key) ++at;
+        if (at < _previous.size() && _previous[at] == pair.key) continue;
+        _entries.push_back(pair);
+    }
+    _previous.clear();
+    for (const Pair& pair : _overlaps) _previous.push_back(pair.key);
+}
+
+void PhysicsWorld::Deliver() {
+    const auto deliver = [](const Body& trigger, const Body& other) {
+        Collider* self = trigger.collider.Get();
+        Collider* partner = other.collider.Get();
+        if (!self || !partner || !self->IsActive() || !partner->IsActive()) return;
+        self->DeliverTriggerEntered(*partner);
+    };
+    for (const Pair& pair : _entries) {
+        const Body& a = _bodies[pair.first];
+        const Body& b = _bodies[pair.second];
+        if (a.isTrigger) deliver(a, b);
+        if (b.isTrigger) deliver(b, a);
+    }
+}
+
+// --- queries ---
+
+bool PhysicsWorld::Accepts(const Collider& collider, LayerMask mask, bool includeTriggers) const {
+    return collider.IsActive() && MaskHas(mask, collider.layer()) &&
+           (includeTriggers || !collider._isTrigger);
+}
+
+bool PhysicsWorld::RaycastOne(Collider& collider, Vec3 origin, Vec3 unitDirection,
+                              float maxDistance, RaycastHit& hit) const {
+    const std::optional<float> distance = RaycastShape(collider.Shape(), origin, unitDirection);
+    if (!distance || *distance > maxDistance) return false;
+    hit.collider = &collider;
+    hit.point = origin + unitDirection * *distance;
+    hit.distance = *distance;
+    return true;
+}
+
+namespace {
+
+bool RayIsUsable(Vec3 origin, Vec3 direction, float maxDistance, Vec3& unitDirection) {
+    const float length = glm::length(direction);
+    const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) &&
+                        std::isfinite(origin.z) && std::isfinite(length);
+    if (!finite || !(length > 1e-6f)) {
+        Log::Warning("Ray cast from ({}, {}, {}) along ({}, {}, {}) has no direction; no hit",
+                     origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+        return false;
+    }
+    unitDirection = direction / length;
+    // NaN and negative reaches see nothing.
+    return maxDistance >= 0.0f;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask mask, bool includeTriggers) const {
+    Vec3 unit{0.0f};
+    if (!RayIsUsable(origin, direction, maxDistance, unit)) return std::nullopt;
+    std::optional<RaycastHit> best;
+    for (Collider* collider : _colliders) {
+        if (!collider || !Accepts(*collider, mask, includeTriggers)) continue;
+        RaycastHit hit;
+        if (!RaycastOne(*collider, origin, unit, maxDistance, hit)) continue;
+        if (!best || hit.distance < best->distance) best = hit;
+    }
+    return best;
+}
+
+std::size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                     std::vector<RaycastHit>& hits, bool includeTriggers) const {
+    hits.clear();
+    Vec3 unit{0.0f};
+    if (!RayIsUsable(origin, direction, maxDistance, unit)) return 0;
+    for (Collider* collider : _colliders) {
+        if (!collider || !Accepts(*collider, mask, includeTriggers)) continue;
+        RaycastHit hit;
+        if (RaycastOne(*collider, origin, unit, maxDistance, hit)) hits.push_back(hit);
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->_serial < b.collider->_serial;
+    });
+    return hits.size();
+}
+
+void PhysicsWorld::OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
+                                 bool includeTriggers) const {
+    colliders.clear();
+    const auto consider = [&](Collider* collider) {
+        if (Accepts(*collider, mask, includeTriggers) && collider->Bounds().Overlaps(box)) {
+            colliders.push_back(collider);
+        }
+    };
+    _nearby.clear();
+    _grid.Query(box.Expanded(kMovedMargin), _nearby);
+    for (const std::uint32_t index : _nearby) {
+        const Body& body = _bodies[index];
+        Collider* collider = body.collider.Get();
+        // One switched off and on since is no longer this body; it is among
+        // the newly registered below.
+        if (!collider || collider->_serial != body.serial) continue;
+        consider(collider);
+    }
+    for (std::size_t slot = _colliders.size(); slot-- > 0;) {
+        Collider* collider = _colliders[slot];
+        if (!collider) continue;
+        if (collider->_serial <= _placedSerial) break;
+        consider(collider);
+    }
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* a, const Collider* b) { return a->_serial < b->_serial; });
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+// PhysicsWorld: the scene's colliders, trigger entry and ray casts. One per
+// scene, reached with scene.Service<PhysicsWorld>(); colliders register
+// themselves while active.
+//
+// Trigger entry runs once a frame in phase 8 (FramePhase::Physics). It places
+// every collider where its object is at that moment, so a move made earlier in
+// the frame (phases 5 to 7) is seen in the same frame. A pair of colliders is
+// entered when it overlaps now but did not at the previous step, at least one
+// of the two is a trigger, and each one's mask holds the other's layer. Each
+// trigger of the pair then tells its object's active components
+// (OnTriggerEntered). A collider that is switched off and on is new, so its
+// overlaps are entered again. Entries go out in a fixed order: by the
+// registration order of the earlier-registered collider of the pair, then of
+// its partner; within a pair, the earlier one's object first.
+//
+// Listeners may create, move, deactivate or destroy objects: a pair whose
+// collider is no longer active by its turn is skipped, and what changed is
+// seen at the next step. A steady frame allocates nothing: the working lists
+// are kept, and grow only when the scene reaches a new peak.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/layers.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/physics/aabb.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/spatial_grid.h"
+#include "platform/physics/world_shape.h"
+
+namespace platform {
+
+class Collider;
+class GameObject;
+
+class PhysicsWorld final : public SceneService {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    bool StepsIn(FramePhase phase) const override { return phase == FramePhase::Physics; }
+    // Trigger entry (see above). Called by the scene in phase 8.
+    void Step(FramePhase phase) override;
+
+    // The closest collider on the ray whose layer is in `mask`, within
+    // maxDistance (inclusive), or nothing. The direction need not be unit
+    // length; a zero one is logged and hits nothing. A ray that starts inside
+    // a collider does not hit that collider. Equal distances go to the
+    // earlier-registered collider. Tests every registered collider where it
+    // is now: meant for a few rays a frame (taps).
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                      LayerMask mask, bool includeTriggers = true) const;
+    // Every such hit into `hits` (cleared first), nearest first; returns how
+    // many.
+    std::size_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                           std::vector<RaycastHit>& hits, bool includeTriggers = true) const;
+
+    // Every active collider on a layer of `mask` whose world bounds overlap
+    // `box` now, into `colliders` (cleared first) in registration order. Uses
+    // the grid of the last step widened by kMovedMargin, plus the colliders
+    // registered since: a collider that moved farther than that since the last
+    // step without being switched off and on may be missed.
+    void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
+                       bool includeTriggers = true) const;
+    static constexpr float kMovedMargin = 1.0f;
+
+    // Game time (Time::time()) at the end of the latest step; 0 before any.
+    double lastStepTime() const { return _lastStepTime; }
+
+    // Edge of the broad phase's cubic cells, about the size of a typical
+    // collider; applies from the next step. A size that is not positive is
+    // logged and ignored.
+    float cellSize() const { return _cellSize; }
+    void SetCellSize(float size);
+
+    std::size_t colliderCount() const { return _colliders.size() - _holes; }
+
+private:
+    friend class Collider;
+
+    // A collider as placed at the current step.
+    struct Body {
+        Ref<Collider> collider;
+        const GameObject* object = nullptr;
+        WorldShape shape{};
+        std::uint32_t serial = 0;
+        LayerMask mask = 0;
+        int layer = 0;
+        bool isTrigger = false;
+    };
+    struct Pair {
+        std::uint64_t key = 0;    // serials, earlier one high
+        std::uint32_t first = 0;  // body indices
+        std::uint32_t second = 0;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Compact();
+    void PlaceBodies();
+    void FindOverlaps();
+    void FindEntries();
+    void Deliver();
+    static bool Interacts(const Body& a, const Body& b);
+    bool Accepts(const Collider& collider, LayerMask mask, bool includeTriggers) const;
+    bool RaycastOne(Collider& collider, Vec3 origin, Vec3 unitDirection, float maxDistance,
+                    RaycastHit& hit) const;
+
+    std::vector<Collider*> _colliders;  // registration order; nullptr where one left
+    std::size_t _holes = 0;
+    std::uint32_t _nextSerial = 1;
+
+    // Working lists of a step, kept for their capacity.
+    std::vector<Body> _bodies;
+    std::vector<Aabb> _bounds;
+    std::uint32_t _placedSerial = 0;  // newest serial among _bodies
+    SpatialGrid _grid;
+    std::vector<std::uint64_t> _candidates;
+    std::vector<Pair> _overlaps;           // this step, sorted by key
+    std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
+    std::vector<Pair> _entries;
+    mutable std::vector<std::uint32_t> _nearby;
+
+    float _cellSize = SpatialGrid::kDefaultCellSize;
+    double _lastStepTime = 0.0;
+};
+
+}  // namespace platform

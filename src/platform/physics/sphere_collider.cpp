@@ -1,0 +1,19 @@
+#include "platform/physics/sphere_collider.h"
+
+#include "platform/log/log.h"
+
+namespace platform {
+
+SphereCollider::SphereCollider(float radius, Vec3 center) : _center(center) { SetRadius(radius); }
+
+void SphereCollider::SetRadius(float radius) {
+    if (!(radius >= 0.0f)) {
+        Log::Warning("SphereCollider radius {} is not a size; using 0", radius);
+        radius = 0.0f;
+    }
+    _radius = radius;
+}
+
+WorldShape SphereCollider::Shape() const { return PlaceSphere(transform(), _center, _radius); }
+
+}  // namespace platform
