@@ -48,7 +48,8 @@ void BM_TriggerDetection(benchmark::State& state) {
         }
     });
     HeadlessDriver driver(engine);
-    driver.StepFrames(3);
+    // One full wander circle, so every pair list has reached its peak size.
+    driver.StepFrames(150);
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
