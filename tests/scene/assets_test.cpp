@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animation/animator_controller_loader.h"
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/assets/game_properties_asset.h"
@@ -70,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueCase{"no_chapter", [](nlohmann::json& d) { d["chapters"].erase(2); },
                          "upgrades[8].upgradeChapterType: no chapter of type ExperienceGain"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Assets, EveryAnimatorLoads) {
+    for (const char* name : {"hero", "monster", "vehicle", "horse", "upgrades_block"}) {
+        const auto controller = platform::LoadAnimatorController(Assets() / "animators" / (std::string(name) + ".json"));
+        EXPECT_FALSE(controller->states.empty()) << name;
+    }
+}
 
 TEST(Assets, BadGamePropertiesNameTheField) {
     nlohmann::json doc = nlohmann::json::parse(ReadText(Assets() / "game_properties.json"));
