@@ -36,7 +36,8 @@ MATCHER_P(RectNear, expected, "") {
                       std::abs(arg.position.y - expected.position.y) < tolerance &&
                       std::abs(arg.size.x - expected.size.x) < tolerance &&
                       std::abs(arg.size.y - expected.size.y) < tolerance;
-    if (!near) {
+    // The listener's stream may be null when gmock only wants the verdict.
+    if (!near && result_listener->stream() != nullptr) {
         *result_listener << "expected ";
         platform::PrintTo(expected, result_listener->stream());
     }
