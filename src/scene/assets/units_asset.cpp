@@ -1,0 +1,138 @@
+#include "scene/assets/units_asset.h"
+
+#include <fmt/format.h>
+
+#include "platform/animation/animator_controller_loader.h"
+#include "platform/io/json_parse.h"
+#include "units/props/melee_fighting_props.h"
+#include "units/props/range_fighting_props.h"
+
+namespace {
+
+using platform::JsonReader;
+
+void ReadUnitProps(const JsonReader& r, UnitPropsSO& p) {
+    r.Required("attackType", p.attackType, {AttackType::Melee, AttackType::Range});
+    r.Required("damage", p.damage);
+    r.Required("hp", p.hp);
+    r.Required("canRegenerateHp", p.canRegenerateHp);
+    r.Required("hasDamageEffect", p.hasDamageEffect);
+    r.Required("singleAttackType", p.singleAttackType);
+    r.Required("movingSpeed", p.movingSpeed);
+    r.Required("movingAcceleration", p.movingAcceleration);
+    r.Required("movementStopThreshold", p.movementStopThreshold);
+    r.Required("facingTargetSmoothness", p.facingTargetSmoothness);
+    r.Required("projectileLookAtSmoothness", p.projectileLookAtSmoothness);
+    r.Required("attackRange", p.attackRange);
+    r.Required("stopAttackingRange", p.stopAttackingRange);
+    r.Required("modelRadius", p.modelRadius);
+    r.Required("chestHeightOffset", p.chestHeightOffset);
+    r.Required("criticalAttackModifier", p.criticalAttackModifier);
+    r.Required("hasCriticalAttack", p.hasCriticalAttack);
+    if (p.movingSpeed < 0.0f) r.Fail("movingSpeed", "must not be negative");
+    if (p.attackRange < 0.0f) r.Fail("attackRange", "must not be negative");
+}
+
+std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
+    std::vector<AnimationData> rows;
+    r.RequiredArray("animationData", [&rows](const JsonReader& e) {
+        AnimationData row;
+        e.Required("animationType", row.animationType,
+                   {AnimationType::Move, AnimationType::Attack, AnimationType::Idle, AnimationType::Die,
+                    AnimationType::AttackIdle, AnimationType::Run, AnimationType::DamageTaken});
+        e.Required("animationTrigger", row.animationTrigger);
+        e.Required("animationVariants", row.animationVariants);
+        rows.push_back(row);
+    });
+    return rows;
+}
+
+UnitBody ReadBody(const JsonReader& r, bool withScale) {
+    UnitBody body;
+    if (withScale) r.Required("scale", body.scale);
+    r.Required("bodyRadius", body.bodyRadius);
+    r.Required("bodyHeight", body.bodyHeight);
+    if (body.scale <= 0.0f) r.Fail("scale", "must be above 0");
+    if (body.bodyRadius <= 0.0f) r.Fail("bodyRadius", "must be above 0");
+    return body;
+}
+
+std::shared_ptr<const platform::AnimatorControllerData> ReadAnimator(const JsonReader& r,
+                                                                     const std::filesystem::path& folder) {
+    std::string file;
+    r.Required("animator", file);
+    const std::filesystem::path relative(file);
+    if (relative.is_absolute() || file.find("..") != std::string::npos) {
+        r.Fail("animator", "must be a path inside the asset folder");
+    }
+    return platform::LoadAnimatorController(folder / relative);
+}
+
+}  // namespace
+
+UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
+    const std::filesystem::path file = assetFolder / "units.json";
+    const platform::JsonValue root = platform::json::LoadFile(file);
+    const JsonReader reader(root, file.string());
+    UnitAssets assets;
+
+    reader.RequiredObject("hero", [&](const JsonReader& r) {
+        auto props = std::make_shared<ZuvaPropsSO>();
+        r.RequiredObject("unitProps", [&](const JsonReader& p) { ReadUnitProps(p, *props); });
+        auto fighting = std::make_shared<RangeFightingProps>();
+        r.RequiredObject("fightingProps", [&](const JsonReader& f) {
+            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
+            f.Required("projectileThrowDelay", fighting->projectileThrowDelay);
+            f.Required("projectileSpeed", fighting->projectileSpeed);
+            f.Required("projectileType", fighting->projectileType, {ObjectType::ZuvaBolt});
+            if (fighting->projectileSpeed <= 0.0f) f.Fail("projectileSpeed", "must be above 0");
+        });
+        props->fightingProps = fighting;
+        assets.hero.unitProps = props;
+        assets.hero.animationData = ReadAnimationTable(r);
+        assets.hero.animator = ReadAnimator(r, assetFolder);
+        r.Required("movingAnimationModifier", assets.hero.movingAnimationModifier);
+        assets.hero.body = ReadBody(r, false);
+    });
+
+    reader.RequiredArray("monsters", [&](const JsonReader& r) {
+        MonsterAsset monster;
+        r.Required("monsterType", monster.monsterType,
+                   {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1});
+        for (const MonsterAsset& earlier : assets.monsters) {
+            if (earlier.monsterType == monster.monsterType) {
+                r.Fail("monsterType", fmt::format("a second entry for {}", ToString(monster.monsterType)));
+            }
+        }
+        auto props = std::make_shared<MonsterUnitProps>();
+        r.RequiredObject("unitProps", [&](const JsonReader& p) {
+            ReadUnitProps(p, *props);
+            p.Required("canHideHp", props->canHideHp);
+            p.Required("damageTakenAnimLength", props->damageTakenAnimLength);
+            p.Required("levelExpModifier", props->levelExpModifier);
+            p.Required("levelDamageModifier", props->levelDamageModifier);
+            p.Required("levelHpModifier", props->levelHpModifier);
+        });
+        auto fighting = std::make_shared<MeleeFightingProps>();
+        r.RequiredObject("fightingProps", [&](const JsonReader& f) {
+            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
+            f.Required("impactPointInAnimation", fighting->impactPointInAnimation);
+            if (fighting->impactPointInAnimation < 0.0f || fighting->impactPointInAnimation > 1.0f) {
+                f.Fail("impactPointInAnimation", "must lie in [0, 1]");
+            }
+        });
+        props->fightingProps = fighting;
+        monster.unitProps = props;
+        monster.animationData = ReadAnimationTable(r);
+        monster.animator = ReadAnimator(r, assetFolder);
+        r.Required("movingAnimationModifier", monster.movingAnimationModifier);
+        monster.body = ReadBody(r, true);
+        assets.monsters.push_back(std::move(monster));
+    });
+    for (MonsterType type : {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1}) {
+        bool found = false;
+        for (const MonsterAsset& m : assets.monsters) found |= m.monsterType == type;
+        if (!found) reader.Fail("monsters", fmt::format("no entry for {}", ToString(type)));
+    }
+    return assets;
+}
