@@ -11,5 +11,7 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     assets.upgradeCatalogue =
         std::make_shared<const UpgradeCatalogue>(LoadUpgradeCatalogue(assetFolder / "upgrades.json"));
     assets.monsterSpawnProps = LoadMonsterSpawnProps(assetFolder / "levels.json");
+    assets.units = std::make_shared<const UnitAssets>(LoadUnitAssets(assetFolder));
+    assets.sceneSettings = std::make_shared<const SceneSettings>(LoadSceneSettings(assetFolder / "scene.json"));
     return assets;
 }

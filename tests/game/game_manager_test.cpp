@@ -78,7 +78,7 @@ TEST(GameManagerTest, StartUpSetsTheTargetFrameRateAndRegistersTheManagers) {
     EXPECT_NE(JsonDataManager::instance, nullptr);
     // A second manager of a single-instance kind removes itself.
     platform::GameObject& extra = game.engine->scene().CreateObject("extra");
-    extra.AddComponent<UpgradesManager>(game.context.upgradeCatalogue);
+    extra.AddComponent<UpgradesManager>(game.context.assets.upgradeCatalogue);
     EXPECT_TRUE(extra.IsDestroyed());
     EXPECT_NE(UpgradesManager::instance, nullptr);
 }

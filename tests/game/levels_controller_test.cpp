@@ -17,7 +17,7 @@ protected:
     void StartWith(Change change) {
         auto properties = std::make_shared<GameProperties>(*RealAssets().gameProperties);
         change(*properties);
-        game.context.gameProperties = properties;
+        game.context.assets.gameProperties = properties;
         game.Start();
         levels().monsterSpawnProps.clear();
     }

@@ -33,7 +33,7 @@ std::shared_ptr<const UpgradeCatalogue> SmallCatalogue() {
 class UpgradesTest : public ::testing::Test {
 protected:
     UpgradesTest() {
-        fixture.context.upgradeCatalogue = SmallCatalogue();
+        fixture.context.assets.upgradeCatalogue = SmallCatalogue();
         fixture.Start();
         fixture.core().levelUpgradesData = fixture.core().permanentUpgradesData;
     }
@@ -119,7 +119,7 @@ TEST(UpgradesFaults, MissingRowOrRatesLogAndGiveANeutralValue) {
     catalogue->upgrades[1].upgradeValuePairs[2] = {UpgradeValueType::UpgradeValue,
                                                    BalanceCalculationType::ArithmeticArithmetic, 10.0f, {2.0f}};
     GameFixture broken;
-    broken.context.upgradeCatalogue = catalogue;
+    broken.context.assets.upgradeCatalogue = catalogue;
     broken.Start();
     broken.core().levelUpgradesData = broken.core().permanentUpgradesData;
     EXPECT_FLOAT_EQ(broken.upgrades().GetUpgradeValue(UpgradeType::Damage, UpgradeValueType::UpgradeValue, true, 0), 0.0f);

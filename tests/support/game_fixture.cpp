@@ -9,9 +9,7 @@ const GameAssets& RealAssets() {
 }
 
 GameFixture::GameFixture(bool firstRunKnown) {
-    context.gameProperties = RealAssets().gameProperties;
-    context.upgradeCatalogue = RealAssets().upgradeCatalogue;
-    context.monsterSpawnProps = RealAssets().monsterSpawnProps;
+    context.assets = RealAssets();
     context.dataFolder = folder.path();
     context.preferences = std::make_shared<platform::Preferences>(folder.path());
     if (firstRunKnown) context.preferences->SetInt(JsonDataManager::kFirstRunKey, 1);

@@ -40,7 +40,7 @@ void PrintTo(const RangedCase& c, std::ostream* out) { *out << c.name; }
 class RangedHit : public ::testing::TestWithParam<RangedCase> {
 protected:
     RangedHit() {
-        fixture.context.upgradeCatalogue = DamagePerRangeCatalogue();
+        fixture.context.assets.upgradeCatalogue = DamagePerRangeCatalogue();
         fixture.Start();
         fixture.core().levelUpgradesData = fixture.core().permanentUpgradesData;
     }

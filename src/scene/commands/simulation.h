@@ -1,0 +1,26 @@
+#pragma once
+// `zuva simulate`: plays consecutive runs of the real scene headless at a
+// fixed real frame time of 1/60 s, with a buying policy standing in for the
+// player, and prints one JSON line per run and a summary line.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "scene/game_context.h"
+
+enum class SimulationPolicy { Greedy, Idle };
+
+struct SimulationOptions {
+    int runs = 1;
+    std::uint64_t seed = 1;
+    // Empty: a fresh temporary folder (a new player), removed afterwards.
+    std::optional<std::string> dataDir;
+    SimulationPolicy policy = SimulationPolicy::Greedy;
+    double maxGameSeconds = 3600.0;
+};
+
+// Returns the process exit status; errors go to `errors` as one line.
+int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
+                  std::ostream& errors);
