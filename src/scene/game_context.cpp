@@ -1,5 +1,6 @@
 #include "scene/game_context.h"
 
+#include "platform/animation/animator_controller_loader.h"
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/levels_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
@@ -13,5 +14,8 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     assets.monsterSpawnProps = LoadMonsterSpawnProps(assetFolder / "levels.json");
     assets.units = std::make_shared<const UnitAssets>(LoadUnitAssets(assetFolder));
     assets.sceneSettings = std::make_shared<const SceneSettings>(LoadSceneSettings(assetFolder / "scene.json"));
+    assets.vehicleAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "vehicle.json");
+    assets.horseAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "horse.json");
+    assets.upgradesBlockAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "upgrades_block.json");
     return assets;
 }

@@ -8,6 +8,7 @@
 
 #include "game/game_properties.h"
 #include "game/monster_spawn_props.h"
+#include "platform/animation/animator_controller_data.h"
 #include "platform/io/preferences.h"
 #include "progression/upgrade_so.h"
 #include "scene/assets/scene_settings.h"
@@ -20,6 +21,10 @@ struct GameAssets {
     std::vector<MonsterSpawnProps> monsterSpawnProps;
     std::shared_ptr<const UnitAssets> units;
     std::shared_ptr<const SceneSettings> sceneSettings;
+    // State machines of the scene's own objects (units carry theirs).
+    std::shared_ptr<const platform::AnimatorControllerData> vehicleAnimator;
+    std::shared_ptr<const platform::AnimatorControllerData> horseAnimator;
+    std::shared_ptr<const platform::AnimatorControllerData> upgradesBlockAnimator;
 };
 
 // Throws platform::JsonError naming the file, the field and the problem.

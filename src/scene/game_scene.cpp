@@ -5,6 +5,7 @@
 #include "game/monster_spawner.h"
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
+#include "scene/builders/hud_builder.h"
 
 void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     platform::GameObject& managers = scene.CreateObject("Managers");
@@ -20,4 +21,6 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     LevelsController& levels = scene.CreateObject("LevelsController", &managers).AddComponent<LevelsController>();
     levels.monsterSpawnProps = context.assets.monsterSpawnProps;
     scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
+
+    builders::BuildHud(scene, context);
 }
