@@ -10,6 +10,7 @@
 #include "platform/io/json_error.h"
 #include "platform/log/log.h"
 #include "scene/assets/asset_folder.h"
+#include "scene/commands/simulation.h"
 #include "scene/commands/upgrades_table.h"
 #include "scene/game_context.h"
 
@@ -48,6 +49,18 @@ int main(int argc, char** argv) {
     upgrades->add_option("--levels", levels, "Levels FROM-TO (default 1-10)");
     upgrades->add_flag("--csv", csv, "Comma-separated output");
 
+    CLI::App* simulate = app.add_subcommand(
+        "simulate", "Play runs headless with a buying policy; one JSON line per run, then a summary");
+    SimulationOptions simulation;
+    std::string policy = "greedy";
+    simulate->add_option("--runs", simulation.runs, "Number of consecutive runs")->check(CLI::PositiveNumber);
+    simulate->add_option("--seed", simulation.seed, "Seed of every random draw");
+    simulate->add_option("--policy", policy, "greedy (buys whenever a button would allow) or idle (buys nothing)")
+        ->check(CLI::IsMember({"greedy", "idle"}));
+    simulate->add_option("--max-game-seconds", simulation.maxGameSeconds,
+                         "Stop a run after this much game time and report it as timed out")
+        ->check(CLI::PositiveNumber);
+
     CLI11_PARSE(app, argc, argv);
 
     GameAssets assets;
@@ -59,6 +72,12 @@ int main(int argc, char** argv) {
     }
 
     if (upgrades->parsed()) return RunUpgrades(assets, levels, csv);
+    if (simulate->parsed()) {
+        platform::Log::SetConsoleLevel(platform::LogLevel::Error);
+        simulation.dataDir = dataDir;
+        simulation.policy = policy == "idle" ? SimulationPolicy::Idle : SimulationPolicy::Greedy;
+        return RunSimulation(assets, simulation, std::cout, std::cerr);
+    }
 
     std::cerr << "zuva: the windowed game is not built yet; see --help for the commands.\n";
     return kExitUsage;

@@ -52,7 +52,7 @@ void ObjectPooler::InitPools() {
         }
         _templates[pool.objectType] = pool.objectTemplate;
         platform::GameObject& container = MakeContainer(pool.objectType);
-        std::deque<platform::Ref<platform::GameObject>> queue;
+        FifoQueue<platform::Ref<platform::GameObject>> queue;
         for (int i = 0; i < pool.size; ++i) {
             queue.emplace_back(MakeInto(*pool.objectTemplate, container, pool.objectType, true));
         }
@@ -89,7 +89,7 @@ platform::GameObject* ObjectPooler::MakeInto(const platform::ObjectTemplate& rec
 }
 
 platform::GameObject* ObjectPooler::TakeFree(ObjectType objectType) {
-    std::deque<platform::Ref<platform::GameObject>>& queue = poolDictionary[objectType];
+    FifoQueue<platform::Ref<platform::GameObject>>& queue = poolDictionary[objectType];
     while (!queue.empty()) {
         platform::GameObject* obj = queue.front().Get();
         queue.pop_front();

@@ -24,12 +24,12 @@
 // whoever takes an object owns it until giving it back.
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "effects/fifo_queue.h"
 #include "effects/object_type.h"
 #include "effects/pool.h"
 #include "platform/core/component.h"
@@ -49,7 +49,7 @@ public:
     // Authored; read by InitPools at creation.
     std::vector<Pool> pools;
     // Built by InitPools and kept by the pooler; read them, do not change them.
-    std::map<ObjectType, std::deque<platform::Ref<platform::GameObject>>> poolDictionary;
+    std::map<ObjectType, FifoQueue<platform::Ref<platform::GameObject>>> poolDictionary;
     std::map<ObjectType, platform::Ref<platform::GameObject>> poolContainersDictionary;
 
     // Builds every pool from `pools`; runs once, at creation (a second call

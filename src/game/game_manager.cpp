@@ -3,6 +3,7 @@
 #include "game/levels_controller.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
+#include "units/zuva_controller.h"
 
 GameManager::GameManager(std::shared_ptr<const GameProperties> properties)
     : gameProperties(std::move(properties)), coreValues(std::make_shared<CoreValues>()) {}
@@ -48,8 +49,12 @@ void GameManager::StartLevel() {
     coreValues->goldEarnedOnLvl = 0.0;
     // Seam: UIManager::instance->StartGame() arrives with the UI manager.
     LevelsController::instance->PrepareLevelsData();
-    // Seam: LevelsController::instance->zuvaController->SetupParameters() arrives with the hero;
-    // it must follow PrepareLevelsData, which makes the run's upgrade levels it reads.
+    // After PrepareLevelsData, which makes the run's upgrade levels the hero reads.
+    if (ZuvaController* hero = LevelsController::instance->zuvaController.Get()) {
+        hero->SetupParameters();
+    } else {
+        platform::Log::Error("There is no hero to set up for the run");
+    }
     isLevel = true;
     gameStarted.Invoke();
 }

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "effects/camera_controller.h"
+#include "effects/effects_manager.h"
 #include "game/game_manager.h"
 #include "game/monster_spawner.h"
 #include "platform/core/game_object.h"
@@ -13,6 +15,11 @@
 #include "platform/time/time.h"
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
+#include "ui/game_ui_controller.h"
+#include "units/character_animation_controller.h"
+#include "units/monster_controller.h"
+#include "units/unit_moving_controller.h"
+#include "units/zuva_controller.h"
 
 namespace {
 
@@ -51,9 +58,25 @@ void LevelsController::PrepareLevelsData() {
     }
     GameManager::instance->currencyEarned.Invoke(CurrencyType::Exp, true);
 
-    // Seam: the alert (GameUIController PlayAlertTextAnim(GetAlertText()) on advancedToNextLevel),
-    // the camera shake (CameraController CameraShakeAnim) and the health-text punch
-    // (GameUIController HpTextPunchEffect) on the hero's damageTaken arrive with the HUD and the hero.
+    // Once per run: the scene is rebuilt between runs, so they never pile up.
+    // Each starts a routine hosted here; the handles are re-checked at the call.
+    platform::Ref<LevelsController> self(this);
+    advancedToNextLevel.Add([self] {
+        if (!self || !GameUIController::instance) return;
+        self->StartRoutine(GameUIController::instance->PlayAlertTextAnim(self->GetAlertText()));
+    });
+    if (ZuvaController* hero = zuvaController.Get()) {
+        hero->damageTaken.Add([self](float) {
+            if (!self) return;
+            if (CameraController* camera = self->cameraController.Get()) {
+                self->StartRoutine(camera->CameraShakeAnim());
+            }
+        });
+        hero->damageTaken.Add([self](float) {
+            if (!self || !GameUIController::instance) return;
+            self->StartRoutine(GameUIController::instance->HpTextPunchEffect());
+        });
+    }
 }
 
 void LevelsController::CalculateLevelProps() {
@@ -80,7 +103,7 @@ void LevelsController::CalculateLevelProps() {
     levelTimer = properties.averageLevelDuration *
                  platform::Random::Range(properties.averageLevelDurationModifierRange.x,
                                          properties.averageLevelDurationModifierRange.y);
-    // Seam: GameUIController::instance->SetupLvlBar(levelTimer) arrives with the HUD.
+    if (GameUIController::instance) GameUIController::instance->SetupLvlBar(levelTimer);
 }
 
 int LevelsController::SpecialAmount(const MonsterSpawnProps& row, int level) {
@@ -141,10 +164,27 @@ void LevelsController::LevelProgressing() {
 }
 
 platform::Routine LevelsController::AdvanceToNextLevel() {
-    // Seam: the waits for the level's coins (every released monster's coin
-    // landed, counting coins tapped early) and EffectsManager CollectAllGold()
-    // arrive with the coins.
-    co_await platform::Wait::NextFrame();
+    // Every released monster has dropped a coin that has landed: it lies in
+    // currLevelGolds, or a tap has already collected it. At least, not just
+    // equal: a monster released while the last change gathered its coins
+    // counted for that level and drops its coin in this one, and an equality
+    // it has stepped over would hold the level for good.
+    co_await platform::Wait::Until([] {
+        const EffectsManager* effects = EffectsManager::instance;
+        const MonsterSpawner* spawner = MonsterSpawner::instance;
+        if (!effects || !spawner) return true;
+        return spawner->spawnedMonstersOnCurrLevel <=
+               static_cast<int>(effects->currLevelGolds.size()) + effects->currLevelCollectedGolds;
+    });
+    if (EffectsManager::instance) EffectsManager::instance->CollectAllGold();
+    // Until every coin is paid. A coin that lands while the others fly was
+    // not among those collected: it is collected too, or the level would
+    // wait for it for good.
+    while (EffectsManager::instance && !EffectsManager::instance->currLevelGolds.empty()) {
+        if (EffectsManager::instance->HasIdleGold()) EffectsManager::instance->CollectAllGold();
+        co_await platform::Wait::NextFrame();
+    }
+    if (EffectsManager::instance) EffectsManager::instance->currLevelCollectedGolds = 0;
     ++currLevel;
     GameManager::instance->AddCurrency(
         CurrencyType::Exp,
@@ -161,8 +201,15 @@ platform::Routine LevelsController::EndLevels() {
     game.isLevel = false;
     game.coreValues->maxLevel = std::max(game.coreValues->maxLevel, currLevel);
     game.gameEnded.Invoke();
-    // Seam: every monster of MonsterSpawner AliveMonsters stops walking (canMove false) and idles,
-    // arriving with the monsters.
+    // The monsters freeze where they stand.
+    if (MonsterSpawner::instance) {
+        for (const platform::Ref<MonsterController>& monster : MonsterSpawner::instance->AliveMonsters()) {
+            if (UnitMovingController* moving = monster->unitMovingController.Get()) moving->canMove = false;
+            if (CharacterAnimationController* animation = monster->characterAnimatorController.Get()) {
+                animation->ChangeAnimation(AnimationType::Idle);
+            }
+        }
+    }
     co_await platform::Wait::Seconds(2.0);
     // Seam: UIManager::instance->ShowLose() arrives with the end-of-run window.
 }

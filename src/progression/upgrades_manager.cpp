@@ -3,10 +3,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "effects/effects_manager.h"
 #include "game/game_manager.h"
+#include "game/levels_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/log/log.h"
+#include "units/zuva_controller.h"
+#include "units/zuva_vehicle_controller.h"
 
 UpgradesManager::UpgradesManager(std::shared_ptr<const UpgradeCatalogue> catalogue)
     : _catalogue(std::move(catalogue)) {}
@@ -164,6 +168,47 @@ float UpgradesManager::GetArithmeticProgressionSum(float a, float rate, int t) {
     return (static_cast<float>(t - 1) * rate + a + a) * static_cast<float>(t) * 0.5f;
 }
 
+namespace {
+
+// A run purchase on the hero: the level-up effect under him, then his new
+// values (and regeneration toward a new maximum, hosted by the manager).
+void ApplyRunUpgradeToHero(UpgradesManager& manager, UpgradeType upgradeType) {
+    ZuvaController* hero = LevelsController::instance ? LevelsController::instance->zuvaController.Get() : nullptr;
+    if (!hero) {
+        platform::Log::Warning("There is no hero to take the run upgrade [{0}]", ToString(upgradeType));
+        return;
+    }
+    // On the ground under the hero, riding along with the vehicle.
+    if (EffectsManager::instance) {
+        const platform::Vec3 heroPosition = hero->transform().Position();
+        ZuvaVehicleController* vehicle = hero->zuvaVehicleController.Get();
+        EffectsManager::instance->SpawnEffect(ObjectType::ZuvaLevelUp,
+                                              platform::Vec3{heroPosition.x, 0.0f, heroPosition.z},
+                                              vehicle ? &vehicle->transform() : nullptr);
+    } else {
+        platform::Log::Error("There is no effects manager for [{0}] object type", ToString(ObjectType::ZuvaLevelUp));
+    }
+    switch (upgradeType) {
+        case UpgradeType::Damage:
+        case UpgradeType::AttackSpeed:
+        case UpgradeType::AttackRange:
+        case UpgradeType::AttackDamagePerRange:
+            hero->UpdateValues();
+            break;
+        case UpgradeType::Health:
+        case UpgradeType::HealthRegeneration:
+            hero->UpdateValues();
+            // Hosted here, so a raised maximum is reached whatever the hero runs.
+            if (manager.IsActive()) manager.StartRoutine(hero->RegenerateHp());
+            break;
+        default:
+            // Read when they are needed.
+            break;
+    }
+}
+
+}  // namespace
+
 // --- buying ---
 
 void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
@@ -187,8 +232,7 @@ void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
     // Seam: UpgradesUIManager::instance->UpdateUpgrades() arrives with the upgrade panels.
     upgradeMade.Invoke();
     if (isPermanent) return;
-    // Seam: the level-up effect (EffectsManager SpawnEffect ZuvaLevelUp on the hero's vehicle)
-    // and the hero's UpdateValues() / RegenerateHp() arrive with the hero.
+    ApplyRunUpgradeToHero(*this, upgradeType);
 }
 
 bool UpgradesManager::IsSpecificUpgradeAvailable(CurrencyType currencyType) const {

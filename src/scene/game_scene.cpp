@@ -1,11 +1,16 @@
 #include "scene/game_scene.h"
 
+#include "effects/camera_controller.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/core/game_object.h"
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/world_builders.h"
+#include "units/zuva_controller.h"
 
 void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     platform::GameObject& managers = scene.CreateObject("Managers");
@@ -20,7 +25,16 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
 
     LevelsController& levels = scene.CreateObject("LevelsController", &managers).AddComponent<LevelsController>();
     levels.monsterSpawnProps = context.assets.monsterSpawnProps;
-    scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
+    MonsterSpawner& spawner = scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
+    spawner.monstersHolder = scene.CreateObject("Monsters");
+    spawner.monstersPrefs = builders::MonsterTemplates(context);
 
+    builders::BuildEffects(scene, context);
+    CameraController& camera = builders::BuildCamera(scene, context);
+    levels.cameraController = camera;
+    ZuvaController& hero = builders::BuildHero(scene, context);
+    levels.zuvaController = hero;
+    camera.gameObject().GetComponent<platform::CameraRig>()->follow = hero.gameObject();
+    builders::BuildGround(scene, context);
     builders::BuildHud(scene, context);
 }

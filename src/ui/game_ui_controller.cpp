@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "effects/camera_controller.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
 #include "platform/animation/animator.h"
@@ -164,7 +165,11 @@ void GameUIController::ChangeUpgradesOpening() {
     }
     if (platform::Animator* animator = upgradesBlockAnimator.Get()) animator->SetBool("IsOpen", !open);
     _isUpgradesOpen = !_isUpgradesOpen;
-    // Seam: CameraController::OnUpgradesOpened(_isUpgradesOpen) arrives with the camera.
+    if (LevelsController::instance) {
+        if (CameraController* camera = LevelsController::instance->cameraController.Get()) {
+            camera->OnUpgradesOpened(_isUpgradesOpen);
+        }
+    }
 }
 
 void GameUIController::RefreshOpenUpgrades() {

@@ -47,8 +47,12 @@ void AbstractUnit::StartRoutineIfActive(platform::Routine routine) {
 void AbstractUnit::TakeDamage(float amount) {
     if (!isAlive) return;
     hp = std::max(hp - amount, 0.0f);
-    StartRoutineIfActive(RegenerateHp());
-    if (hp == 0.0f) {
+    // Whether the hit kills is settled before regeneration starts: its first
+    // step runs at once and would lift a unit at 0 back above it, so a hit
+    // from full health could never kill a regenerating unit.
+    const bool killed = hp == 0.0f;
+    if (!killed) StartRoutineIfActive(RegenerateHp());
+    if (killed) {
         isAlive = false;
         OnDeath();
         dead.Invoke();

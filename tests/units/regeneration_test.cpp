@@ -76,6 +76,20 @@ TEST_F(Regeneration, AKilledUnitStaysAtZero) {
     EXPECT_FALSE(unit.isRegeneratingHp());
 }
 
+// Regeneration's first step runs inside the hit; it must not lift a unit
+// that the hit brought to 0 back to life.
+TEST_F(Regeneration, AHitFromFullHealthToZeroKillsARegeneratingUnit) {
+    TestUnit& unit = Unit(true, 8.0f);
+    int deaths = 0;
+    unit.dead.Add([&deaths] { ++deaths; });
+    Step();
+    unit.TakeDamage(100.0f);
+    EXPECT_FALSE(unit.IsAlive());
+    EXPECT_EQ(unit.hp, 0.0f);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(unit.isRegeneratingHp());
+}
+
 TEST_F(Regeneration, ForbiddenByThePropertiesKeepsTheDamageForEver) {
     TestUnit& unit = Unit(false, 8.0f);
     Step();

@@ -123,11 +123,14 @@ private:
                 e.Fail("normalizedTime", fmt::format("must be within 0 and 1, got {}", event.normalizedTime));
             state.events.push_back(std::move(event));
         });
-        // Stable: events at the same point fire in authored order.
-        std::stable_sort(state.events.begin(), state.events.end(),
-                         [](const AnimationEventData& a, const AnimationEventData& b) {
-                             return a.normalizedTime < b.normalizedTime;
-                         });
+        // Stable: events at the same point fire in authored order. An
+        // insertion sort needs no temporary buffer (g++ 12's stable_sort
+        // buffer trips AddressSanitizer's new/delete pairing check).
+        for (std::size_t i = 1; i < state.events.size(); ++i) {
+            for (std::size_t j = i; j > 0 && state.events[j].normalizedTime < state.events[j - 1].normalizedTime; --j) {
+                std::swap(state.events[j], state.events[j - 1]);
+            }
+        }
         _data.states.push_back(std::move(state));
     }
 
