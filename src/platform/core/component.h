@@ -44,6 +44,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+    // Routines of this host that have started and not yet ended.
+    std::uint32_t routineCount() const { return _routineCount; }
 
 protected:
     Component() = default;

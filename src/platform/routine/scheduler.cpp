@@ -171,3 +171,19 @@ void Scheduler::Sweep() {
 std::size_t Scheduler::RunningCount() const { return _running; }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string Scheduler::Describe(const Component& host) const {
+    static constexpr const char* kWaits[] = {"none", "seconds", "next frame", "until", "real time"};
+    std::string out;
+    for (const Strand* strand : _order) {
+        if (strand->finished || strand->host != &host) continue;
+        out += std::string("wait ") + kWaits[static_cast<int>(strand->wait)] + " until " +
+               std::to_string(strand->until) + " frame " + std::to_string(strand->waitFrame) + " running " +
+               std::to_string(strand->running) + (strand->stopRequested ? " stop requested" : "") + "; ";
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/routine/routine.h"
@@ -39,6 +40,8 @@ public:
 
     // Strands started and not yet ended.
     std::size_t RunningCount() const;
+    // One line per unfinished strand of host: its wait and state (diagnostics).
+    std::string Describe(const Component& host) const;
 
 private:
     detail::Strand& NewStrand(Component* host, std::coroutine_handle<> root);
