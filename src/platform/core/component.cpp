@@ -25,6 +25,7 @@ void Component::SyncActivation() {
     if (shouldBeActive == _activeNotified) return;
     _activeNotified = shouldBeActive;
     if (shouldBeActive) {
+        scene().AwaitFirstFrame(*this);
         OnActivated();
     } else {
         // Routines end with their host's activity, before it hears of it.

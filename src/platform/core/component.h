@@ -72,6 +72,7 @@ private:
     bool _enabled = true;
     bool _created = false;
     bool _firstFrameDone = false;
+    bool _awaitingFirstFrame = false;
     bool _activeNotified = false;
     bool _destroyed = false;
     std::uint32_t _routineCount = 0;

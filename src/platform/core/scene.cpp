@@ -20,9 +20,15 @@ Scene::~Scene() {
         if (!_objects[i]->_destroyed) Destroy(*_objects[i]);
     }
     _scheduler.reset();
+    _servicesById.clear();
     _services.clear();
     _components.clear();
     _objects.clear();
+}
+
+std::size_t Scene::NextServiceId() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 // --- objects and templates ---
@@ -69,7 +75,12 @@ void Scene::OnComponentAttached(Component& component) {
 void Scene::CreateComponent(Component& component) {
     component._created = true;
     component.OnCreated();
-    if (!component._destroyed) _firstFramePending.push_back(&component);
+}
+
+void Scene::AwaitFirstFrame(Component& component) {
+    if (component._firstFrameDone || component._awaitingFirstFrame) return;
+    component._awaitingFirstFrame = true;
+    _firstFramePending.push_back(&component);
 }
 
 Scene::Build::Build(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
@@ -173,26 +184,26 @@ std::size_t Scene::ObjectCount() const {
 
 void Scene::StepServices(FramePhase phase) {
     for (std::size_t i = 0; i < _services.size(); ++i) {
-        SceneService& service = *_services[i].service;
+        SceneService& service = *_services[i];
         if (service.StepsIn(phase)) service.Step(phase);
     }
 }
 
 void Scene::RunFirstFrames() {
+    // Only components that became active wait here (pooled objects made
+    // inactive are not scanned every frame); one switched off again before
+    // its turn leaves and comes back when it is next activated.
     const std::size_t count = _firstFramePending.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _firstFramePending[i];
         if (c->_destroyed) continue;
-        if (!c->IsActive()) {
-            // Waits until it is first active at this point of a frame.
-            _firstFramePending[kept++] = c;
-            continue;
-        }
+        c->_awaitingFirstFrame = false;
+        if (!c->IsActive()) continue;
         c->_firstFrameDone = true;
         c->OnFirstFrame();
     }
-    // Components made during the pass were appended after `count`.
+    // Components activated during the pass were appended after `count`.
     for (std::size_t i = count; i < _firstFramePending.size(); ++i) {
         _firstFramePending[kept++] = _firstFramePending[i];
     }
@@ -218,7 +229,9 @@ void Scene::RunFrame() {
         const std::size_t count = _components.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = _components[i];
-            if (c->_firstFrameDone && c->IsActive()) c->OnFrame();
+            // The activation flag is kept exactly by SyncActivation; reading
+            // it spares a walk to the object on every component every frame.
+            if (c->_firstFrameDone && c->_activeNotified) c->OnFrame();
         }
     }
     StepServices(FramePhase::Frame);
@@ -238,7 +251,7 @@ void Scene::RunFrame() {
         const std::size_t count = _components.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = _components[i];
-            if (c->_firstFrameDone && c->IsActive()) c->OnLateFrame();
+            if (c->_firstFrameDone && c->_activeNotified) c->OnLateFrame();
         }
     }
     StepServices(FramePhase::LateFrame);

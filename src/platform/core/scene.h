@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -122,15 +121,17 @@ public:
         if (S* existing = FindService<S>()) return *existing;
         auto made = std::make_unique<S>(*this);
         S& result = *made;
-        _services.push_back({std::type_index(typeid(S)), std::move(made)});
+        const std::size_t id = ServiceId<S>();
+        if (_servicesById.size() <= id) _servicesById.resize(id + 1, nullptr);
+        _servicesById[id] = made.get();
+        _services.push_back(std::move(made));
         return result;
     }
+    // O(1): services are looked up on hot paths (every tween, every collider).
     template <class S>
     S* FindService() const {
-        for (const auto& entry : _services) {
-            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.service.get());
-        }
-        return nullptr;
+        const std::size_t id = ServiceId<S>();
+        return id < _servicesById.size() ? static_cast<S*>(_servicesById[id]) : nullptr;
     }
 
 private:
@@ -140,6 +141,8 @@ private:
     void OnComponentAttached(Component& component);
     void ReportInactiveRoutineStart(const Component& host);
     void CreateComponent(Component& component);
+    // Queues an active component for its OnFirstFrame (once).
+    void AwaitFirstFrame(Component& component);
     void FlushBuild();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void StepServices(FramePhase phase);
@@ -151,11 +154,15 @@ private:
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;
     std::vector<GameObject*> _scratch;
-    struct ServiceEntry {
-        std::type_index type;
-        std::unique_ptr<SceneService> service;
-    };
-    std::vector<ServiceEntry> _services;
+    // A small number per service type, the same in every scene.
+    static std::size_t NextServiceId();
+    template <class S>
+    static std::size_t ServiceId() {
+        static const std::size_t id = NextServiceId();
+        return id;
+    }
+    std::vector<std::unique_ptr<SceneService>> _services;  // creation order
+    std::vector<SceneService*> _servicesById;
     std::unique_ptr<Scheduler> _scheduler;
     Input _input;
     int _buildDepth = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/core/scene.h"
+#include "platform/ui/ui_system.h"
+
 namespace platform {
 
 void UiLayoutGroup::LayOut() {
@@ -48,6 +51,11 @@ void UiLayoutGroup::LayOut() {
         _children[i]->SetRectIn(rect, UiRect{position, size});
         cursor += size[along] + spacing;
     }
+}
+
+void UiLayoutGroup::OnCreated() {
+    UiComponent::OnCreated();
+    scene().Service<UiSystem>().Register(*this);
 }
 
 }  // namespace platform

@@ -43,6 +43,8 @@ public:
 
 protected:
     explicit UiLayoutGroup(UiAxis axis) : _axis(axis) {}
+    // Joins the UiSystem, which lays active layouts out every frame.
+    void OnCreated() override;
 
 private:
     UiAxis _axis;

@@ -43,21 +43,6 @@ void HitChildren(const GameObject& object, const UiRect& parentRect, Vec2 point,
     }
 }
 
-void LayOutIfGroup(GameObject& object) {
-    UiLayoutGroup* group = object.GetComponent<UiLayoutGroup>();
-    if (group && group->IsActive()) group->LayOut();
-}
-
-// Parents before children, so a child layout sees the size its parent gave it.
-void LayOutBelow(GameObject& object) {
-    for (Transform* child : object.transform().children()) {
-        GameObject& childObject = child->gameObject();
-        if (childObject.IsDestroyed() || !childObject.activeInHierarchy()) continue;
-        LayOutIfGroup(childObject);
-        LayOutBelow(childObject);
-    }
-}
-
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : _scene(scene), _surfaceSize(UiCanvas::kReferenceResolution) {}
@@ -102,15 +87,28 @@ bool UiSystem::IsPointerOverUi(Vec2 screenPoint) const {
 // --- layout ---
 
 void UiSystem::LayOutAll() {
-    CanvasesInDrawOrder(_canvasScratch);
-    for (UiCanvas* canvas : _canvasScratch) {
-        if (!canvas->IsActive()) continue;
-        UiElement* root = canvas->element();
-        if (root == nullptr) continue;
-        LayOutIfGroup(root->gameObject());
-        LayOutBelow(root->gameObject());
+    if (_layouts.empty()) return;
+    std::erase_if(_layouts, [](const Ref<UiLayoutGroup>& layout) { return !layout; });
+    _layoutScratch.clear();
+    for (const Ref<UiLayoutGroup>& ref : _layouts) {
+        UiLayoutGroup* layout = ref.Get();
+        if (!layout->IsActive() || layout->element()->Canvas() == nullptr) continue;
+        int depth = 0;
+        for (const Transform* t = layout->transform().parent(); t; t = t->parent()) ++depth;
+        _layoutScratch.emplace_back(depth, layout);
     }
+    // Outer layouts first, so a child layout sees the size its parent gave
+    // it; among equals, registration order. Insertion sort: stable, no buffer.
+    for (std::size_t i = 1; i < _layoutScratch.size(); ++i) {
+        const auto moving = _layoutScratch[i];
+        std::size_t at = i;
+        for (; at > 0 && _layoutScratch[at - 1].first > moving.first; --at) _layoutScratch[at] = _layoutScratch[at - 1];
+        _layoutScratch[at] = moving;
+    }
+    for (const auto& [depth, layout] : _layoutScratch) layout->LayOut();
 }
+
+void UiSystem::Register(UiLayoutGroup& layout) { _layouts.emplace_back(layout); }
 
 // --- canvases ---
 

@@ -23,6 +23,7 @@
 // Pointers handed out here are for use within one call; hold Ref<T> across
 // frames.
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -34,6 +35,7 @@ namespace platform {
 class UiButton;
 class UiCanvas;
 class UiElement;
+class UiLayoutGroup;
 
 class UiSystem final : public SceneService {
 public:
@@ -71,8 +73,10 @@ public:
 
 private:
     friend class UiCanvas;
+    friend class UiLayoutGroup;
     void Register(UiCanvas& canvas);
     void Unregister(UiCanvas& canvas);
+    void Register(UiLayoutGroup& layout);
 
     void HandlePointer(const PointerEvent& event);
     // The button that takes a press at the point, clickable or not, or
@@ -81,11 +85,15 @@ private:
 
     Scene& _scene;
     std::vector<Ref<UiCanvas>> _canvases;  // creation order
+    // Layouts known to the system, so a frame visits them and not every
+    // element of every canvas (floating numbers and health bars are many).
+    std::vector<Ref<UiLayoutGroup>> _layouts;
     Ref<UiButton> _pressed;
     Vec2 _surfaceSize;
     // Reused so that a steady frame does not allocate.
     mutable std::vector<UiCanvas*> _canvasScratch;
     mutable std::vector<UiElement*> _hitScratch;
+    std::vector<std::pair<int, UiLayoutGroup*>> _layoutScratch;
 };
 
 }  // namespace platform
