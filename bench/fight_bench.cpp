@@ -1,0 +1,90 @@
+// A steady fight in the real game scene: N monsters around the hero, all
+// walking, striking and being hit, nobody dying and nothing spawning. The
+// cost should grow linearly with N, and a steady frame should not allocate.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "alloc_counter.h"
+#include "game/game_manager.h"
+#include "game/levels_controller.h"
+#include "game/monster_spawner.h"
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/time/headless_driver.h"
+#include "scene/assets/asset_folder.h"
+#include "scene/game_scene.h"
+#include "units/monster_controller.h"
+#include "units/zuva_controller.h"
+
+namespace {
+
+class Fight {
+public:
+    explicit Fight(int monsters) : _folder(std::filesystem::temp_directory_path() / "zuva-bench-fight") {
+        platform::Log::SetConsoleLevel(platform::LogLevel::Off);
+        std::filesystem::create_directories(_folder);
+        _context.assets = LoadGameAssets(ResolveAssetFolder(std::nullopt));
+        _context.dataFolder = _folder;
+        _context.preferences = std::make_shared<platform::Preferences>(_folder);
+        _engine = std::make_unique<platform::Engine>([this](platform::Scene& scene) { BuildGameScene(scene, _context); });
+        _driver = std::make_unique<platform::HeadlessDriver>(*_engine);
+        _driver->StepFrames(1);
+        GameManager::instance->StartLevel();
+
+        // No level change and no spawning of its own: only the monsters placed here.
+        LevelsController& levels = *LevelsController::instance;
+        levels.levelTimer = 1.0e9f;
+        MonsterSpawner& spawner = *MonsterSpawner::instance;
+        spawner.toSpawnMonstersTypesOnCurrLevel.clear();
+        ZuvaController& hero = *levels.zuvaController;
+        hero.initialHp = hero.hp = 1.0e12f;
+
+        const platform::Vec3 centre = hero.transform().Position();
+        for (int i = 0; i < monsters; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f;  // golden angle: an even disc
+            const float radius = 3.0f + 0.35f * std::sqrt(static_cast<float>(i));
+            const platform::Vec3 at{centre.x + radius * std::sin(angle), 0.0f, centre.z + radius * std::cos(angle)};
+            const auto& pref = spawner.monstersPrefs[static_cast<std::size_t>(i) % spawner.monstersPrefs.size()];
+            platform::GameObject& object = _engine->scene().Instantiate(pref.objectTemplate, spawner.monstersHolder.Get(),
+                                                                          at, platform::kIdentityRotation);
+            MonsterController* monster = object.GetComponent<MonsterController>();
+            spawner.monsters.emplace_back(monster);
+            monster->SetupParameters();
+            monster->initialHp = monster->hp = 1.0e12f;
+        }
+        // Let them reach the hero and settle into their fights.
+        _driver->StepFrames(600);
+    }
+    ~Fight() {
+        _driver.reset();
+        _engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+    void Step() { _driver->StepFrames(1); }
+
+private:
+    std::filesystem::path _folder;
+    GameContext _context;
+    std::unique_ptr<platform::Engine> _engine;
+    std::unique_ptr<platform::HeadlessDriver> _driver;
+};
+
+void BM_FightFrame(benchmark::State& state) {
+    Fight fight(static_cast<int>(state.range(0)));
+    std::uint64_t frames = 0;
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        fight.Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_FightFrame)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
