@@ -108,6 +108,19 @@ TEST_F(MonsterScene, WalksAtFullSpeedToThePointUnderTheHero) {
     EXPECT_TRUE(monster.unitMovingController->isFullyStopped);
 }
 
+// A second walk request while one runs (two staggers close together) must
+// not leave two walks stepping the monster at double speed.
+TEST_F(MonsterScene, OneWalkAtATime) {
+    MonsterController& monster = MakeMonster(Vec3{20.0f, 0.0f, 0.0f});
+    Step();
+    monster.GoToZuva(true);
+    monster.GoToZuva(true);
+    EXPECT_EQ(monster.unitMovingController->routineCount(), 1u);
+    const float before = monster.transform().Position().x;
+    Step();
+    EXPECT_NEAR(before - monster.transform().Position().x, 2.0f * static_cast<float>(kFrame), 1e-4f);
+}
+
 TEST_F(MonsterScene, AHeroWhoIsDeadAlreadyIsNotWalkedTo) {
     KillHero();
     MonsterController& monster = MakeMonster(Vec3{8.0f, 0.0f, 0.0f});
