@@ -104,19 +104,28 @@ bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
 }
 
 void PhysicsWorld::FindOverlaps() {
-    _candidates.clear();
     _grid.Build(_bounds, _cellSize);
-    _grid.OverlappingPairs(_candidates);
     _overlaps.clear();
-    for (const std::uint64_t candidate : _candidates) {
-        const auto first = static_cast<std::uint32_t>(candidate >> 32);
-        const auto second = static_cast<std::uint32_t>(candidate & 0xFFFFFFFFu);
-        const Body& a = _bodies[first];
-        const Body& b = _bodies[second];
-        if (!Interacts(a, b) || !ShapesOverlap(a.shape, b.shape)) continue;
-        // Bodies are in registration order, so a's serial is the smaller.
-        const std::uint64_t key = (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
-        _overlaps.push_back({key, first, second});
+    // Only pairs with a trigger can enter, so only triggers look around:
+    // a crowd of solid bodies costs nothing among itself.
+    for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
+        const Body& trigger = _bodies[i];
+        if (!trigger.isTrigger) continue;
+        _nearby.clear();
+        _grid.Query(_bounds[i], _nearby);
+        for (const std::uint32_t j : _nearby) {
+            if (j == i) continue;
+            const Body& other = _bodies[j];
+            // Two triggers meet once: when the earlier one looks.
+            if (other.isTrigger && j < i) continue;
+            if (!Interacts(trigger, other) || !ShapesOverlap(trigger.shape, other.shape)) continue;
+            const std::uint32_t first = std::min(i, j);
+            const std::uint32_t second = std::max(i, j);
+            // Bodies are in registration order, so first's serial is the smaller.
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(_bodies[first].serial) << 32) | _bodies[second].serial;
+            _overlaps.push_back({key, first, second});
+        }
     }
     std::sort(_overlaps.begin(), _overlaps.end(),
               [](const Pair& x, const Pair& y) { return x.key < y.key; });

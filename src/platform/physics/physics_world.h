@@ -122,7 +122,6 @@ private:
     std::vector<Aabb> _bounds;
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
     SpatialGrid _grid;
-    std::vector<std::uint64_t> _candidates;
     std::vector<Pair> _overlaps;           // this step, sorted by key
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
     std::vector<Pair> _entries;
