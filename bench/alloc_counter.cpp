@@ -2,13 +2,25 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
+#include <unistd.h>
 
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 
+std::atomic<int> gTrace{0};
+
 void* Allocate(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace.load() > 0) {
+        gTrace.fetch_sub(1);
+        void* frames[24];
+        const int count = backtrace(frames, 24);
+        const char line[] = "--- allocation\n";
+        (void)!write(2, line, sizeof(line) - 1);
+        backtrace_symbols_fd(frames, count, 2);
+    }
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
@@ -25,6 +37,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace bench {
 std::uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+void TraceAllocations(int count) { gTrace.store(count); }
 }  // namespace bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

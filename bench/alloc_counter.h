@@ -7,5 +7,7 @@
 namespace bench {
 
 std::uint64_t AllocationCount();
+// Prints a backtrace of the next `count` allocations to stderr (diagnostics).
+void TraceAllocations(int count);
 
 }  // namespace bench

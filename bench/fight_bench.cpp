@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,7 @@ private:
 void BM_FightFrame(benchmark::State& state) {
     Fight fight(static_cast<int>(state.range(0)));
     std::uint64_t frames = 0;
+    if (std::getenv("ZUVA_TRACE_ALLOCATIONS")) bench::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         fight.Step();

@@ -38,10 +38,7 @@ constexpr float kHpTextPunchDuration = 0.3f;
 // A whole number, half away from zero, without grouping and whatever the
 // locale. Adding 0 turns a rounded -0 into 0 so a sliver of negative health
 // never reads "-0".
-std::string FormatWhole(float value) {
-    const float rounded = std::round(value) + 0.0f;
-    return fmt::format("{:.0f}", rounded);
-}
+float Whole(float value) { return std::round(value) + 0.0f; }
 
 }  // namespace
 
@@ -101,7 +98,11 @@ void GameUIController::UpdateHpBar(float hp, float initialHp) {
         fill->SetFillAmount(initialHp > 0.0f ? hp / initialHp : 0.0f);
     }
     if (platform::UiText* text = hpText.Get()) {
-        text->text = FormatWhole(hp) + "/" + FormatWhole(initialHp);
+        // Written through a buffer into the text's own storage: this runs on
+        // every hit and every regeneration frame, and should not allocate.
+        char buffer[96];
+        const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{:.0f}/{:.0f}", Whole(hp), Whole(initialHp));
+        text->text.assign(buffer, std::min(written.size, sizeof(buffer)));
     }
 }
 
