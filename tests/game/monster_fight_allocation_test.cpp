@@ -3,40 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counting_new.h"
 #include "units/monster_test_scene.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every form that pairs with the plain deletes below, the nothrow ones too
-// (std::stable_sort's buffer takes one): a form left to the sanitizer's
-// allocator would be freed here with the wrong function.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace monster_test {
 namespace {
@@ -78,9 +46,9 @@ TEST_F(MonsterScene, ASteadyFightWithHitsAndStaggersAllocatesNothingOnceWarm) {
     const float heroHp = hero().hp;
     const float monsterHp = monster.hp;
 
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = test_alloc::AllocationCount();
     Step(32 * 5);
-    const std::uint64_t allocations = gAllocations.load() - before;
+    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(hero().hp, heroHp) << "the monster kept striking while measured";
     EXPECT_LT(monster.hp, monsterHp) << "the monster kept being hit while measured";

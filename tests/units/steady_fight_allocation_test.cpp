@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counting_new.h"
 #include "platform/core/scene.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/sphere_collider.h"
@@ -19,37 +16,6 @@
 #include "units/unit_attacking_trigger.h"
 #include "units/unit_moving_controller.h"
 #include "units/unit_ui_controller.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The nothrow forms too (std::stable_sort's buffer uses them): left to the
-// library they allocate with its new while our delete frees with free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace units_test {
 namespace {
@@ -130,9 +96,9 @@ TEST_F(SteadyFight, AFightFrameAllocatesNothingOnceWarm) {
     ASSERT_FALSE(farWalk->isFullyStopped);
 
     const float heroHp = hero.hp;
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = test_alloc::AllocationCount();
     Step(32 * 5);
-    const std::uint64_t allocations = gAllocations.load() - before;
+    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(hero.hp, heroHp) << "the fight went on while measured";
 }

@@ -3,49 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "counting_new.h"
 #include "animator_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-namespace {
-
-void* CountedAlloc(std::size_t size) noexcept {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Every plain form, so that each block is freed the way it was made (the
-// aligned forms stay the library's own, paired among themselves).
-void* operator new(std::size_t size) {
-    if (void* p = CountedAlloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAlloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,12 +65,10 @@ TEST(AnimatorAllocationTest, SteadyFramesDoNotAllocate) {
     driver.StepFrames(10);  // first frames settle
 
     const int raisedBefore = raised;
-    gAllocations = 0;
-    gCounting = true;
+    const std::uint64_t before = test_alloc::AllocationCount();
     driver.StepFrames(240);
-    gCounting = false;
 
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test_alloc::AllocationCount() - before, 0u);
     EXPECT_GT(raised, raisedBefore) << "the measured frames should raise events";
 }
 

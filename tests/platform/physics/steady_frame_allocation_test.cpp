@@ -3,33 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "counting_new.h"
 #include "physics_scene.h"
 #include "platform/physics/character_mover.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace physics_test {
 namespace {
@@ -85,9 +64,9 @@ TEST_F(PhysicsScene, ASteadyStepAllocatesNothing) {
     };
     for (int f = 0; f < 2 * kCycle; ++f) frame(f);
 
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = test_alloc::AllocationCount();
     for (int f = 2 * kCycle; f < 4 * kCycle; ++f) frame(f);
-    const std::uint64_t during = gAllocations.load() - before;
+    const std::uint64_t during = test_alloc::AllocationCount() - before;
 
     int heard = 0;
     for (GameObject* object : objects) heard += object->GetComponent<CountingListener>()->heard;

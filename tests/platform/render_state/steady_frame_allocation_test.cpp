@@ -3,38 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "counting_new.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render_state/mesh_renderer.h"
 #include "platform/render_state/trail_renderer.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,10 +46,10 @@ TEST(RenderStateAllocation, SteadyFramesOfTrailsAndGlowsAllocateNothing) {
     HeadlessDriver driver(engine);
     driver.StepFrames(240);  // past the longest trail, so rings are full
 
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = test_alloc::AllocationCount();
     ASSERT_GT(before, 0u) << "the counter should have seen the scene being built";
     driver.StepFrames(120);
-    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(test_alloc::AllocationCount() - before, 0u);
 }
 
 }  // namespace

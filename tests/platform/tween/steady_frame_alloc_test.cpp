@@ -4,32 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "counting_new.h"
 #include "tween_fixture.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 using tween_test::TweenFixture;
@@ -96,9 +75,9 @@ TEST_F(SteadyFrame, AThousandTweensStepAndRenewWithoutAllocating) {
         r.Start();
     }
     Step(120);  // warm-up: the pool reaches its size
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = test_alloc::AllocationCount();
     Step(120);
-    const std::uint64_t allocations = gAllocations.load() - before;
+    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(tweens->PlayingCount(), static_cast<std::size_t>(kCount));
 }
