@@ -148,6 +148,7 @@ void Scene::Destroy(GameObject& object) {
     }
     subtree.resize(start);
     object._transform.DetachFromParent();
+    object._transform.MarkStale();
     _hasDestroyed = true;
 }
 

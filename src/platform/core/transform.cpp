@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    MarkStale();
 
     if (keepWorld) {
         SetPositionAndRotation(worldPosition, worldRotation);
@@ -26,6 +27,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         for (int i = 0; i < 3; ++i) {
             _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
         }
+        MarkStale();
     }
     _owner->OnParentChanged();
 }
@@ -44,26 +46,51 @@ void Transform::DetachFromParent() {
     _parent = nullptr;
 }
 
-Vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::MarkStale() {
+    // Every version is new: one taken from a global count never repeats,
+    // even for a transform that was destroyed and made again at the same
+    // address.
+    static std::uint64_t versions = 0;
+    _version = ++versions;
+    // A stale transform's whole subtree is already stale (a child is only
+    // worked out after its parent), so the walk stops there.
+    const auto mark = [](Transform& below, auto& self) -> void {
+        if (below._stale) return;
+        below._stale = true;
+        below._version = ++versions;
+        for (Transform* child : below._children) self(*child, self);
+    };
+    _stale = true;
+    for (Transform* child : _children) mark(*child, mark);
 }
 
-Quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+void Transform::Refresh() const {
+    if (_parent) {
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        const Vec3 parentScale = _parent->LossyScale();
+        _worldScale = parentScale * _localScale;
+        const bool uniform = parentScale.x == parentScale.y && parentScale.y == parentScale.z;
+        _plainWorld = _parent->_plainWorld && (uniform || _localRotation == Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+        _plainWorld = true;
+    }
+    _stale = false;
 }
 
 void Transform::SetPosition(Vec3 position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    MarkStale();
 }
 
 void Transform::SetRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
     _localRotation =
         _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation;
+    MarkStale();
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -84,6 +111,8 @@ Mat4 Transform::LocalToWorld() const {
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+    if (_stale) Refresh();
+    if (_plainWorld) return _worldPosition + _worldRotation * (_worldScale * localPoint);
     const Vec3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
     return _parent ? _parent->TransformPoint(inParent) : inParent;
 }

@@ -20,8 +20,9 @@ void BoxCollider::SetSize(Vec3 size) {
                      given.y, given.z);
     }
     _size = size;
+    ForgetShape();
 }
 
-WorldShape BoxCollider::Shape() const { return PlaceBox(transform(), _center, _size); }
+WorldShape BoxCollider::PlaceShape() const { return PlaceBox(transform(), _center, _size); }
 
 }  // namespace platform

@@ -11,12 +11,16 @@ public:
     explicit BoxCollider(Vec3 size = Vec3{1.0f}, Vec3 center = Vec3{0.0f});
 
     Vec3 center() const { return _center; }
-    void SetCenter(Vec3 center) { _center = center; }
+    void SetCenter(Vec3 center) {
+        _center = center;
+        ForgetShape();
+    }
     Vec3 size() const { return _size; }
     // Negative edges are logged and taken as 0.
     void SetSize(Vec3 size);
 
-    WorldShape Shape() const override;
+protected:
+    WorldShape PlaceShape() const override;
 
 private:
     Vec3 _center{0.0f};

@@ -15,6 +15,7 @@ void CapsuleCollider::SetRadius(float radius) {
         radius = 0.0f;
     }
     _radius = radius;
+    ForgetShape();
 }
 
 void CapsuleCollider::SetHeight(float height) {
@@ -23,9 +24,10 @@ void CapsuleCollider::SetHeight(float height) {
         height = 0.0f;
     }
     _height = height;
+    ForgetShape();
 }
 
-WorldShape CapsuleCollider::Shape() const {
+WorldShape CapsuleCollider::PlaceShape() const {
     return PlaceCapsule(transform(), _center, _radius, _height);
 }
 

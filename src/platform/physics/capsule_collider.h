@@ -13,14 +13,18 @@ public:
     explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Vec3 center = Vec3{0.0f});
 
     Vec3 center() const { return _center; }
-    void SetCenter(Vec3 center) { _center = center; }
+    void SetCenter(Vec3 center) {
+        _center = center;
+        ForgetShape();
+    }
     float radius() const { return _radius; }
     float height() const { return _height; }
     // Negative sizes are logged and taken as 0.
     void SetRadius(float radius);
     void SetHeight(float height);
 
-    WorldShape Shape() const override;
+protected:
+    WorldShape PlaceShape() const override;
 
 private:
     Vec3 _center{0.0f};

@@ -8,6 +8,16 @@ namespace platform {
 
 int Collider::layer() const { return gameObject().layer(); }
 
+const WorldShape& Collider::Shape() const {
+    const std::uint64_t version = transform().PlacementVersion();
+    if (!_shapeKnown || _shapeVersion != version) {
+        _shape = PlaceShape();
+        _shapeVersion = version;
+        _shapeKnown = true;
+    }
+    return _shape;
+}
+
 Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
     return ShapeClosestPoint(Shape(), worldPoint);
 }

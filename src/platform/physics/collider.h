@@ -35,8 +35,9 @@ public:
     // Its GameObject's layer.
     int layer() const;
 
-    // The shape where the object is now, in world space.
-    virtual WorldShape Shape() const = 0;
+    // The shape where the object is now, in world space. Kept until the
+    // object's placement or the collider's sizes change.
+    const WorldShape& Shape() const;
 
     // The point on or in the collider closest to worldPoint (the point
     // itself when inside).
@@ -53,6 +54,9 @@ public:
 
 protected:
     Collider() = default;
+    virtual WorldShape PlaceShape() const = 0;
+    // For setters of sizes: the kept shape is out of date.
+    void ForgetShape() { _shapeKnown = false; }
 
     // Registration follows activation; subclasses cannot opt out.
     void OnActivated() final;
@@ -71,6 +75,9 @@ private:
     std::int32_t _slot = -1;
     LayerMask _layerMask = kAllLayers;
     bool _isTrigger = false;
+    mutable WorldShape _shape{};
+    mutable std::uint64_t _shapeVersion = 0;
+    mutable bool _shapeKnown = false;
 };
 
 }  // namespace platform

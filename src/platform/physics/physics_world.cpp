@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -82,7 +83,12 @@ void PhysicsWorld::Step(FramePhase phase) {
 
 void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
-    _bounds.clear();
+    for (int bucket = 0; bucket < kBucketCount; ++bucket) {
+        if ((_usedBuckets >> bucket & 1u) == 0) continue;
+        _buckets[static_cast<std::size_t>(bucket)].bounds.clear();
+        _buckets[static_cast<std::size_t>(bucket)].bodies.clear();
+    }
+    _usedBuckets = 0;
     for (Collider* collider : _colliders) {
         Body body;
         body.collider = Ref<Collider>(collider);
@@ -92,7 +98,16 @@ void PhysicsWorld::PlaceBodies() {
         body.mask = collider->_layerMask;
         body.layer = collider->layer();
         body.isTrigger = collider->_isTrigger;
-        _bounds.push_back(ShapeBounds(body.shape));
+        // A body off every layer matches no mask, so no query needs it.
+        if (body.layer < 0 || body.layer >= kLayerCount) {
+            _bodies.push_back(body);
+            continue;
+        }
+        const int index = BucketOf(body.layer, body.isTrigger);
+        Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+        bucket.bounds.push_back(ShapeBounds(body.shape));
+        bucket.bodies.push_back(static_cast<std::uint32_t>(_bodies.size()));
+        _usedBuckets |= std::uint64_t{1} << index;
         _bodies.push_back(body);
     }
     _placedSerial = _colliders.empty() ? 0 : _colliders.back()->_serial;
@@ -103,8 +118,29 @@ bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
            MaskHas(b.mask, a.layer);
 }
 
+std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) const {
+    std::uint64_t buckets = 0;
+    for (LayerMask rest = mask; rest != 0; rest &= rest - 1) {
+        const int layer = std::countr_zero(rest);
+        buckets |= std::uint64_t{1} << BucketOf(layer, false);
+        if (includeTriggers) buckets |= std::uint64_t{1} << BucketOf(layer, true);
+    }
+    return buckets & _usedBuckets;
+}
+
+void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint32_t>& bodies) const {
+    const Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+    _gridItems.clear();
+    bucket.grid.Query(box, _gridItems);
+    for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);
+}
+
 void PhysicsWorld::FindOverlaps() {
-    _grid.Build(_bounds, _cellSize);
+    for (int index = 0; index < kBucketCount; ++index) {
+        if ((_usedBuckets >> index & 1u) == 0) continue;
+        Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+        bucket.grid.Build(bucket.bounds, _cellSize, kCellHeightShare * _cellSize);
+    }
     _overlaps.clear();
     // Only pairs with a trigger can enter, so only triggers look around:
     // a crowd of solid bodies costs nothing among itself.
@@ -112,7 +148,11 @@ void PhysicsWorld::FindOverlaps() {
         const Body& trigger = _bodies[i];
         if (!trigger.isTrigger) continue;
         _nearby.clear();
-        _grid.Query(_bounds[i], _nearby);
+        const Aabb bounds = ShapeBounds(trigger.shape);
+        const std::uint64_t buckets = BucketsOf(trigger.mask, true);
+        for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
+            QueryBucket(std::countr_zero(rest), bounds, _nearby);
+        }
         for (const std::uint32_t j : _nearby) {
             if (j == i) continue;
             const Body& other = _bodies[j];
@@ -234,7 +274,11 @@ void PhysicsWorld::OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Co
         }
     };
     _nearby.clear();
-    _grid.Query(box.Expanded(kMovedMargin), _nearby);
+    const Aabb widened = box.Expanded(kMovedMargin);
+    const std::uint64_t buckets = BucketsOf(mask, includeTriggers);
+    for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
+        QueryBucket(std::countr_zero(rest), widened, _nearby);
+    }
     for (const std::uint32_t index : _nearby) {
         const Body& body = _bodies[index];
         Collider* collider = body.collider.Get();

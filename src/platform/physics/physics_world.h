@@ -19,6 +19,7 @@
 // seen at the next step. A steady frame allocates nothing: the working lists
 // are kept, and grow only when the scene reaches a new peak.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -117,11 +118,30 @@ private:
     std::size_t _holes = 0;
     std::uint32_t _nextSerial = 1;
 
+    // The bodies of one layer that are all triggers or all solid, with a
+    // grid of their own: a query looks only where its mask and its wish for
+    // triggers lead, so a crowd's attack ranges never slow its movers down.
+    struct Bucket {
+        std::vector<Aabb> bounds;
+        std::vector<std::uint32_t> bodies;  // body index of each grid item
+        SpatialGrid grid;
+    };
+    // Cells are this many times as tall as wide: the scene is flat ground,
+    // where things stand side by side far more than on top of each other.
+    static constexpr float kCellHeightShare = 4.0f;
+    static constexpr int kBucketCount = 2 * kLayerCount;
+    static int BucketOf(int layer, bool isTrigger) { return 2 * layer + (isTrigger ? 1 : 0); }
+    // Appends the body indices of `bucket` whose bounds overlap `box`.
+    void QueryBucket(int bucket, const Aabb& box, std::vector<std::uint32_t>& bodies) const;
+    // The buckets a mask reaches.
+    std::uint64_t BucketsOf(LayerMask mask, bool includeTriggers) const;
+
     // Working lists of a step, kept for their capacity.
     std::vector<Body> _bodies;
-    std::vector<Aabb> _bounds;
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
-    SpatialGrid _grid;
+    std::array<Bucket, kBucketCount> _buckets;
+    std::uint64_t _usedBuckets = 0;  // bit per bucket holding a body
+    mutable std::vector<std::uint32_t> _gridItems;
     std::vector<Pair> _overlaps;           // this step, sorted by key
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
     std::vector<Pair> _entries;

@@ -16,6 +16,7 @@ constexpr int kCoordinateLimit = 1 << 20;
 constexpr std::uint64_t kEmptySlot = ~std::uint64_t{0};
 // A query spanning more cells than this scans the items instead.
 constexpr std::int64_t kMaxQueryCells = 256;
+constexpr std::size_t kFewItems = 16;
 
 bool IsFinite(const Aabb& box) {
     for (int i = 0; i < 3; ++i) {
@@ -46,9 +47,9 @@ std::int64_t SpatialGrid::CellRange::Count() const {
     return count;
 }
 
-int SpatialGrid::CellCoordinate(float value) const {
+int SpatialGrid::CellCoordinate(float value, int axis) const {
     // Floor by truncation, which compiles to plain instructions.
-    const float scaled = std::clamp(value * _inverseCellSize, -static_cast<float>(kCoordinateLimit),
+    const float scaled = std::clamp(value * _inverseCellSize[static_cast<std::size_t>(axis)], -static_cast<float>(kCoordinateLimit),
                                     static_cast<float>(kCoordinateLimit - 1));
     int cell = static_cast<int>(scaled);
     if (static_cast<float>(cell) > scaled) --cell;
@@ -63,8 +64,8 @@ std::uint64_t SpatialGrid::CellKey(int x, int y, int z) {
 bool SpatialGrid::RangeOf(const Aabb& box, CellRange& range) const {
     if (!IsFinite(box)) return false;
     for (int i = 0; i < 3; ++i) {
-        range.low[i] = CellCoordinate(box.min[i]);
-        range.high[i] = CellCoordinate(box.max[i]);
+        range.low[i] = CellCoordinate(box.min[i], i);
+        range.high[i] = CellCoordinate(box.max[i], i);
     }
     return true;
 }
@@ -107,10 +108,11 @@ std::uint32_t SpatialGrid::FindOrAddCell(std::uint64_t key) {
 
 // --- build ---
 
-void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize) {
+void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float cellHeight) {
     assert(cellSize > 0.0f && std::isfinite(cellSize) && "grid cells need a positive size");
     _cellSize = cellSize;
-    _inverseCellSize = 1.0f / cellSize;
+    const float height = cellHeight > 0.0f && std::isfinite(cellHeight) ? cellHeight : cellSize;
+    _inverseCellSize = {1.0f / cellSize, 1.0f / height, 1.0f / cellSize};
     _boxes = boxes;
     _listing.assign(boxes.size(), Listing::Out);
     _lowCells.resize(boxes.size());
@@ -211,7 +213,8 @@ void SpatialGrid::NextStamp() const {
 void SpatialGrid::Query(const Aabb& box, std::vector<std::uint32_t>& items) const {
     CellRange range;
     if (!RangeOf(box, range)) return;
-    if (range.Count() > kMaxQueryCells) {
+    // A few items are quicker to test than cells are to look up.
+    if (_boxes.size() <= kFewItems || range.Count() > kMaxQueryCells) {
         for (std::uint32_t item = 0; item < _boxes.size(); ++item) {
             if (_listing[item] != Listing::Out && _boxes[item].Overlaps(box)) items.push_back(item);
         }

@@ -26,8 +26,10 @@ public:
     float cellSize() const { return _cellSize; }
 
     // Lists boxes[i] as item i in cells of the given edge (positive),
-    // replacing what was listed.
-    void Build(const std::vector<Aabb>& boxes, float cellSize = kDefaultCellSize);
+    // replacing what was listed. A positive cellHeight makes the cells that
+    // tall instead (boxes on flat ground then touch fewer cells).
+    void Build(const std::vector<Aabb>& boxes, float cellSize = kDefaultCellSize,
+               float cellHeight = 0.0f);
     std::size_t itemCount() const { return _boxes.size(); }
 
     // Appends (i << 32) | j with i < j, once, for every two listed items whose
@@ -46,7 +48,7 @@ private:
     static constexpr std::uint32_t kNoCell = 0xFFFFFFFFu;
 
     bool RangeOf(const Aabb& box, CellRange& range) const;
-    int CellCoordinate(float value) const;
+    int CellCoordinate(float value, int axis) const;
     static std::uint64_t CellKey(int x, int y, int z);
     std::uint32_t FindCell(std::uint64_t key) const;
     std::uint32_t FindOrAddCell(std::uint64_t key);
@@ -54,7 +56,8 @@ private:
     void NextStamp() const;
 
     float _cellSize = kDefaultCellSize;
-    float _inverseCellSize = 1.0f / kDefaultCellSize;
+    std::array<float, 3> _inverseCellSize{1.0f / kDefaultCellSize, 1.0f / kDefaultCellSize,
+                                          1.0f / kDefaultCellSize};
     std::vector<Aabb> _boxes;
     std::vector<Listing> _listing;
     using LowCell = std::array<int, 3>;

@@ -12,8 +12,9 @@ void SphereCollider::SetRadius(float radius) {
         radius = 0.0f;
     }
     _radius = radius;
+    ForgetShape();
 }
 
-WorldShape SphereCollider::Shape() const { return PlaceSphere(transform(), _center, _radius); }
+WorldShape SphereCollider::PlaceShape() const { return PlaceSphere(transform(), _center, _radius); }
 
 }  // namespace platform

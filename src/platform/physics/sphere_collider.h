@@ -11,12 +11,16 @@ public:
     explicit SphereCollider(float radius = 0.5f, Vec3 center = Vec3{0.0f});
 
     Vec3 center() const { return _center; }
-    void SetCenter(Vec3 center) { _center = center; }
+    void SetCenter(Vec3 center) {
+        _center = center;
+        ForgetShape();
+    }
     float radius() const { return _radius; }
     // A negative radius is logged and taken as 0.
     void SetRadius(float radius);
 
-    WorldShape Shape() const override;
+protected:
+    WorldShape PlaceShape() const override;
 
 private:
     Vec3 _center{0.0f};
