@@ -84,8 +84,10 @@ void BM_FightFrame(benchmark::State& state) {
         fight.Step();
         ++frames;
     }
+    const std::uint64_t made = bench::AllocationCount() - before;
+    bench::TraceAllocations(0);  // only the steady frames, not the tear-down
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(frames));
 }
 BENCHMARK(BM_FightFrame)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 

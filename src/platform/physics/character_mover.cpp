@@ -60,11 +60,13 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
     // Everything the whole move could touch, found once.
     const Aabb from = ShapeBounds(capsule);
     const Aabb to{from.min + flat, from.max + flat};
-    scene().Service<PhysicsWorld>().OverlapBounds(Aabb::Union(from, to).Expanded(kSkin), layerMask,
-                                                  _nearby, false);
-    _obstacles.clear();
-    for (Collider* collider : _nearby) {
-        if (&collider->gameObject() != &gameObject()) _obstacles.push_back(collider->Shape());
+    PhysicsWorld& world = scene().Service<PhysicsWorld>();
+    std::vector<Collider*>& nearby = world.moveScratch().nearby;
+    std::vector<WorldShape>& obstacles = world.moveScratch().obstacles;
+    world.OverlapBounds(Aabb::Union(from, to).Expanded(kSkin), layerMask, nearby, false);
+    obstacles.clear();
+    for (Collider* collider : nearby) {
+        if (&collider->gameObject() != &gameObject()) obstacles.push_back(collider->Shape());
     }
 
     const float length = glm::length(flat);
@@ -80,7 +82,7 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
             const WorldShape here = Shifted(capsule, offset);
             Vec3 deepest{0.0f};
             float deepestLength = 0.0f;
-            for (const WorldShape& obstacle : _obstacles) {
+            for (const WorldShape& obstacle : obstacles) {
                 const std::optional<Vec3> out = GroundPushOut(here, obstacle);
                 if (!out) continue;
                 const float outLength = glm::length(*out);

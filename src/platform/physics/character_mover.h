@@ -42,9 +42,6 @@ public:
     WorldShape Shape() const;
 
 private:
-    // Kept between calls for their capacity.
-    std::vector<Collider*> _nearby;
-    std::vector<WorldShape> _obstacles;
     Vec3 _velocity{0.0f};
 };
 

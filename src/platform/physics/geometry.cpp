@@ -29,9 +29,41 @@ Vec3 ClosestPointOnSegment(Vec3 point, Vec3 a, Vec3 b) {
     return a + (b - a) * ClosestSegmentParameter(point, a, b);
 }
 
+namespace {
+
+bool IsUpright(Vec3 d) {
+    return std::abs(d.x) <= 1e-6f * std::abs(d.y) && std::abs(d.z) <= 1e-6f * std::abs(d.y);
+}
+
+// Two upright segments (standing capsules, the common case on the ground):
+// the nearest points share a height where the two spans overlap.
+ClosestPair ClosestBetweenUprights(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2) {
+    const float low1 = std::min(a1.y, b1.y);
+    const float high1 = std::max(a1.y, b1.y);
+    const float low2 = std::min(a2.y, b2.y);
+    const float high2 = std::max(a2.y, b2.y);
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+    if (high1 < low2) {
+        y1 = high1;
+        y2 = low2;
+    } else if (high2 < low1) {
+        y1 = low1;
+        y2 = high2;
+    } else {
+        y1 = y2 = std::clamp(a1.y, std::max(low1, low2), std::min(high1, high2));
+    }
+    return {Vec3{a1.x, y1, a1.z}, Vec3{a2.x, y2, a2.z}};
+}
+
+}  // namespace
+
 ClosestPair ClosestBetweenSegments(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2) {
     const Vec3 d1 = b1 - a1;
     const Vec3 d2 = b2 - a2;
+    if (IsUpright(d1) && IsUpright(d2) && d1.y != 0.0f && d2.y != 0.0f) {
+        return ClosestBetweenUprights(a1, b1, a2, b2);
+    }
     const Vec3 r = a1 - a2;
     const float a = glm::dot(d1, d1);
     const float e = glm::dot(d2, d2);

@@ -70,7 +70,15 @@ public:
     // step without being switched off and on may be missed.
     void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
                        bool includeTriggers = true) const;
-    static constexpr float kMovedMargin = 1.0f;
+    static constexpr float kMovedMargin = 0.5f;
+
+    // Working lists a character mover borrows for one move (moves never
+    // nest): one set for every mover, so they reach their peak size once.
+    struct MoveScratch {
+        std::vector<Collider*> nearby;
+        std::vector<WorldShape> obstacles;
+    };
+    MoveScratch& moveScratch() { return _moveScratch; }
 
     // Game time (Time::time()) at the end of the latest step; 0 before any.
     double lastStepTime() const { return _lastStepTime; }
@@ -147,6 +155,7 @@ private:
     std::vector<Pair> _entries;
     mutable std::vector<std::uint32_t> _nearby;
 
+    MoveScratch _moveScratch;
     float _cellSize = SpatialGrid::kDefaultCellSize;
     double _lastStepTime = 0.0;
 };

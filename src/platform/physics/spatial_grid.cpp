@@ -35,6 +35,20 @@ std::uint64_t SlotOf(std::uint64_t key, int bits) {
     return (key * 0x9E3779B97F4A7C15ull) >> (64 - bits);
 }
 
+// Sizes a working list for n entries. Capacity grows at least twofold, so a
+// count that creeps up by one a frame (bodies crossing into new cells)
+// allocates a few times, not every frame.
+template <typename T, typename Value>
+void AssignAhead(std::vector<T>& list, std::size_t n, Value value) {
+    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+    list.assign(n, value);
+}
+template <typename T>
+void ResizeAhead(std::vector<T>& list, std::size_t n) {
+    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+    list.resize(n);
+}
+
 }  // namespace
 
 std::int64_t SpatialGrid::CellRange::Count() const {
@@ -113,11 +127,12 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     _cellSize = cellSize;
     const float height = cellHeight > 0.0f && std::isfinite(cellHeight) ? cellHeight : cellSize;
     _inverseCellSize = {1.0f / cellSize, 1.0f / height, 1.0f / cellSize};
-    _boxes = boxes;
-    _listing.assign(boxes.size(), Listing::Out);
-    _lowCells.resize(boxes.size());
+    ResizeAhead(_boxes, boxes.size());
+    std::copy(boxes.begin(), boxes.end(), _boxes.begin());
+    AssignAhead(_listing, boxes.size(), Listing::Out);
+    ResizeAhead(_lowCells, boxes.size());
     _large.clear();
-    _stamps.assign(boxes.size(), 0);
+    AssignAhead(_stamps, boxes.size(), 0u);
     _stamp = 0;
 
     std::size_t listings = 0;
@@ -156,10 +171,10 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     // Group the listings by cell (a counting sort); items were listed in
     // ascending order and stay so within each cell.
     const std::size_t cells = _cellKeys.size();
-    _cellStarts.assign(cells + 1, 0);
+    AssignAhead(_cellStarts, cells + 1, 0u);
     for (const std::uint32_t cell : _listingCells) ++_cellStarts[cell + 1];
     for (std::size_t c = 0; c < cells; ++c) _cellStarts[c + 1] += _cellStarts[c];
-    _cellItems.resize(_listingItems.size());
+    ResizeAhead(_cellItems, _listingItems.size());
     for (std::size_t i = 0; i < _listingItems.size(); ++i) {
         // _cellStarts[c] walks forward while filling, then is restored below.
         _cellItems[_cellStarts[_listingCells[i]]++] = _listingItems[i];
@@ -211,10 +226,10 @@ void SpatialGrid::NextStamp() const {
 }
 
 void SpatialGrid::Query(const Aabb& box, std::vector<std::uint32_t>& items) const {
-    CellRange range;
-    if (!RangeOf(box, range)) return;
     // A few items are quicker to test than cells are to look up.
-    if (_boxes.size() <= kFewItems || range.Count() > kMaxQueryCells) {
+    CellRange range;
+    if (_boxes.size() <= kFewItems || !RangeOf(box, range) || range.Count() > kMaxQueryCells) {
+        if (!IsFinite(box)) return;
         for (std::uint32_t item = 0; item < _boxes.size(); ++item) {
             if (_listing[item] != Listing::Out && _boxes[item].Overlaps(box)) items.push_back(item);
         }
