@@ -9,6 +9,10 @@ Transform& Component::transform() const { return _gameObject->transform(); }
 
 Scene& Component::scene() const { return _gameObject->scene(); }
 
+void Component::OnFrame() { _noFrame = true; }
+
+void Component::OnLateFrame() { _noLateFrame = true; }
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

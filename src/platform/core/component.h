@@ -54,8 +54,10 @@ protected:
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    // The plain versions only note that this kind of component has no such
+    // step, so the scene stops calling it.
+    virtual void OnFrame();
+    virtual void OnLateFrame();
     virtual void OnDestroyed() {}
     virtual void OnTriggerEntered(Collider& /*other*/) {}
 
@@ -75,6 +77,8 @@ private:
     bool _awaitingFirstFrame = false;
     bool _activeNotified = false;
     bool _destroyed = false;
+    bool _noFrame = false;
+    bool _noLateFrame = false;
     std::uint32_t _routineCount = 0;
 };
 

@@ -27,6 +27,8 @@ LifeId LifeTable::Acquire() {
         return {index, t.generations[index]};
     }
     t.generations.push_back(1);
+    _generations = t.generations.data();
+    _count = static_cast<std::uint32_t>(t.generations.size());
     return {static_cast<std::uint32_t>(t.generations.size() - 1), 1};
 }
 
@@ -37,10 +39,5 @@ void LifeTable::Release(LifeId id) {
     t.freeSlots.push_back(id.index);
 }
 
-bool LifeTable::IsAlive(LifeId id) {
-    const Table& t = GetTable();
-    return id.generation != 0 && id.index < t.generations.size() &&
-           t.generations[id.index] == id.generation;
-}
 
 }  // namespace platform

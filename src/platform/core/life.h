@@ -20,7 +20,15 @@ public:
     static LifeId Acquire();
     // Ends the life of id; handles to it read empty from now on. Idempotent.
     static void Release(LifeId id);
-    static bool IsAlive(LifeId id);
+    static bool IsAlive(LifeId id) {
+        return id.generation != 0 && id.index < _count && _generations[id.index] == id.generation;
+    }
+
+private:
+    // A view of the table, refreshed whenever it grows, so that the check
+    // above (made by every handle on every use) compiles inline.
+    inline static const std::uint32_t* _generations = nullptr;
+    inline static std::uint32_t _count = 0;
 };
 
 }  // namespace platform

@@ -23,6 +23,8 @@ Scene::~Scene() {
     _servicesById.clear();
     _services.clear();
     _components.clear();
+    _frameSteppers.clear();
+    _lateSteppers.clear();
     _objects.clear();
 }
 
@@ -64,6 +66,8 @@ GameObject& Scene::Instantiate(const ObjectTemplate& recipe, GameObject* parent,
 
 void Scene::OnComponentAttached(Component& component) {
     _components.push_back(&component);
+    _frameSteppers.push_back(&component);
+    _lateSteppers.push_back(&component);
     if (_buildDepth > 0) {
         _buildPending.push_back(&component);
         return;
@@ -227,13 +231,16 @@ void Scene::RunFrame() {
     _phase = FramePhase::Frame;
     {
         // Components made during the pass start next frame.
-        const std::size_t count = _components.size();
+        const std::size_t count = _frameSteppers.size();
+        bool idle = false;
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
+            Component* c = _frameSteppers[i];
             // The activation flag is kept exactly by SyncActivation; reading
             // it spares a walk to the object on every component every frame.
             if (c->_firstFrameDone && c->_activeNotified) c->OnFrame();
+            idle = idle || c->_noFrame;
         }
+        if (idle) std::erase_if(_frameSteppers, [](const Component* c) { return c->_noFrame; });
     }
     StepServices(FramePhase::Frame);
 
@@ -249,11 +256,14 @@ void Scene::RunFrame() {
 
     _phase = FramePhase::LateFrame;
     {
-        const std::size_t count = _components.size();
+        const std::size_t count = _lateSteppers.size();
+        bool idle = false;
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
+            Component* c = _lateSteppers[i];
             if (c->_firstFrameDone && c->_activeNotified) c->OnLateFrame();
+            idle = idle || c->_noLateFrame;
         }
+        if (idle) std::erase_if(_lateSteppers, [](const Component* c) { return c->_noLateFrame; });
     }
     StepServices(FramePhase::LateFrame);
 
@@ -271,6 +281,8 @@ void Scene::ReleaseDestroyed() {
     _hasDestroyed = false;
     const auto dead = [](const Component* c) { return c->_destroyed; };
     std::erase_if(_components, dead);
+    std::erase_if(_frameSteppers, dead);
+    std::erase_if(_lateSteppers, dead);
     std::erase_if(_firstFramePending, dead);
     std::erase_if(_buildPending, dead);
     for (auto& object : _objects) {

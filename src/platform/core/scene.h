@@ -151,6 +151,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order
+    // Those whose frame (late frame) step may do something, creation order.
+    std::vector<Component*> _frameSteppers;
+    std::vector<Component*> _lateSteppers;
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;
     std::vector<GameObject*> _scratch;

@@ -118,6 +118,15 @@ Vec3 Transform::TransformPoint(Vec3 localPoint) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+    if (_stale) Refresh();
+    if (_plainWorld) {
+        const Vec3 unrotated = glm::conjugate(_worldRotation) * (worldPoint - _worldPosition);
+        Vec3 result{0.0f};
+        for (int i = 0; i < 3; ++i) {
+            result[i] = _worldScale[i] != 0.0f ? unrotated[i] / _worldScale[i] : 0.0f;
+        }
+        return result;
+    }
     const Vec3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
     const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
     Vec3 result{0.0f};

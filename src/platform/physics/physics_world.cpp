@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
@@ -85,32 +86,60 @@ void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
     for (int bucket = 0; bucket < kBucketCount; ++bucket) {
         if ((_usedBuckets >> bucket & 1u) == 0) continue;
-        _buckets[static_cast<std::size_t>(bucket)].bounds.clear();
         _buckets[static_cast<std::size_t>(bucket)].bodies.clear();
     }
     _usedBuckets = 0;
+    _builtBuckets = 0;
     for (Collider* collider : _colliders) {
         Body body;
         body.collider = Ref<Collider>(collider);
         body.object = &collider->gameObject();
-        body.shape = collider->Shape();
         body.serial = collider->_serial;
         body.mask = collider->_layerMask;
         body.layer = collider->layer();
         body.isTrigger = collider->_isTrigger;
         // A body off every layer matches no mask, so no query needs it.
-        if (body.layer < 0 || body.layer >= kLayerCount) {
-            _bodies.push_back(body);
-            continue;
+        if (body.layer >= 0 && body.layer < kLayerCount) {
+            const int index = BucketOf(body.layer, body.isTrigger);
+            _buckets[static_cast<std::size_t>(index)].bodies.push_back(
+                static_cast<std::uint32_t>(_bodies.size()));
+            _usedBuckets |= std::uint64_t{1} << index;
         }
-        const int index = BucketOf(body.layer, body.isTrigger);
-        Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
-        bucket.bounds.push_back(ShapeBounds(body.shape));
-        bucket.bodies.push_back(static_cast<std::uint32_t>(_bodies.size()));
-        _usedBuckets |= std::uint64_t{1} << index;
         _bodies.push_back(body);
     }
     _placedSerial = _colliders.empty() ? 0 : _colliders.back()->_serial;
+    // Buckets queried before are gridded now, where everything is at this
+    // step; the others wait for their first query.
+    for (std::uint64_t rest = _usedBuckets & _wantedBuckets; rest != 0; rest &= rest - 1) {
+        EnsureBucket(std::countr_zero(rest));
+    }
+}
+
+bool PhysicsWorld::EnsurePlaced(Body& body) {
+    if (body.placed) return true;
+    const Collider* collider = body.collider.Get();
+    // Gone since the step began: no longer this body.
+    if (!collider || collider->_serial != body.serial) return false;
+    body.shape = collider->Shape();
+    body.placed = true;
+    return true;
+}
+
+void PhysicsWorld::EnsureBucket(int index) {
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if ((_builtBuckets & bit) != 0) return;
+    _builtBuckets |= bit;
+    _wantedBuckets |= bit;
+    Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+    bucket.bounds.clear();
+    constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();
+    for (const std::uint32_t b : bucket.bodies) {
+        Body& body = _bodies[b];
+        // A non-finite box keeps a gone body out of the grid.
+        bucket.bounds.push_back(EnsurePlaced(body) ? ShapeBounds(body.shape)
+                                                   : Aabb{Vec3{kNowhere}, Vec3{kNowhere}});
+    }
+    bucket.grid.Build(bucket.bounds, _cellSize, kCellHeightShare * _cellSize);
 }
 
 bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
@@ -128,7 +157,8 @@ std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) cons
     return buckets & _usedBuckets;
 }
 
-void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint32_t>& bodies) const {
+void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint32_t>& bodies) {
+    EnsureBucket(index);
     const Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
     _gridItems.clear();
     bucket.grid.Query(box, _gridItems);
@@ -136,20 +166,16 @@ void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint
 }
 
 void PhysicsWorld::FindOverlaps() {
-    for (int index = 0; index < kBucketCount; ++index) {
-        if ((_usedBuckets >> index & 1u) == 0) continue;
-        Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
-        bucket.grid.Build(bucket.bounds, _cellSize, kCellHeightShare * _cellSize);
-    }
     _overlaps.clear();
     // Only pairs with a trigger can enter, so only triggers look around:
     // a crowd of solid bodies costs nothing among itself.
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
+        if (!_bodies[i].isTrigger) continue;
+        const std::uint64_t buckets = BucketsOf(_bodies[i].mask, true);
+        if (buckets == 0 || !EnsurePlaced(_bodies[i])) continue;
         const Body& trigger = _bodies[i];
-        if (!trigger.isTrigger) continue;
         _nearby.clear();
         const Aabb bounds = ShapeBounds(trigger.shape);
-        const std::uint64_t buckets = BucketsOf(trigger.mask, true);
         for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
             QueryBucket(std::countr_zero(rest), bounds, _nearby);
         }
@@ -266,7 +292,7 @@ std::size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDista
 }
 
 void PhysicsWorld::OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
-                                 bool includeTriggers) const {
+                                 bool includeTriggers) {
     colliders.clear();
     const auto consider = [&](Collider* collider) {
         if (Accepts(*collider, mask, includeTriggers) && collider->Bounds().Overlaps(box)) {

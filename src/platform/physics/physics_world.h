@@ -69,7 +69,7 @@ public:
     // registered since: a collider that moved farther than that since the last
     // step without being switched off and on may be missed.
     void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
-                       bool includeTriggers = true) const;
+                       bool includeTriggers = true);
     static constexpr float kMovedMargin = 0.5f;
 
     // Working lists a character mover borrows for one move (moves never
@@ -103,6 +103,7 @@ private:
         LayerMask mask = 0;
         int layer = 0;
         bool isTrigger = false;
+        bool placed = false;  // shape worked out (only when some query needs it)
     };
     struct Pair {
         std::uint64_t key = 0;    // serials, earlier one high
@@ -140,7 +141,11 @@ private:
     static constexpr int kBucketCount = 2 * kLayerCount;
     static int BucketOf(int layer, bool isTrigger) { return 2 * layer + (isTrigger ? 1 : 0); }
     // Appends the body indices of `bucket` whose bounds overlap `box`.
-    void QueryBucket(int bucket, const Aabb& box, std::vector<std::uint32_t>& bodies) const;
+    // Builds the bucket's grid first if this step has not yet.
+    void QueryBucket(int bucket, const Aabb& box, std::vector<std::uint32_t>& bodies);
+    void EnsureBucket(int bucket);
+    // Works out the body's shape; false when its collider is gone.
+    bool EnsurePlaced(Body& body);
     // The buckets a mask reaches.
     std::uint64_t BucketsOf(LayerMask mask, bool includeTriggers) const;
 
@@ -148,12 +153,14 @@ private:
     std::vector<Body> _bodies;
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
     std::array<Bucket, kBucketCount> _buckets;
-    std::uint64_t _usedBuckets = 0;  // bit per bucket holding a body
-    mutable std::vector<std::uint32_t> _gridItems;
+    std::uint64_t _usedBuckets = 0;    // bit per bucket holding a body
+    std::uint64_t _builtBuckets = 0;   // gridded since the step began
+    std::uint64_t _wantedBuckets = 0;  // ever queried: gridded at every step
+    std::vector<std::uint32_t> _gridItems;
     std::vector<Pair> _overlaps;           // this step, sorted by key
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
     std::vector<Pair> _entries;
-    mutable std::vector<std::uint32_t> _nearby;
+    std::vector<std::uint32_t> _nearby;
 
     MoveScratch _moveScratch;
     float _cellSize = SpatialGrid::kDefaultCellSize;

@@ -135,6 +135,15 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     AssignAhead(_stamps, boxes.size(), 0u);
     _stamp = 0;
 
+    _cellKeys.clear();
+    if (boxes.size() <= kFewItems) {
+        // Queries and pairs test every item: no cells needed.
+        for (std::uint32_t item = 0; item < boxes.size(); ++item) {
+            if (IsFinite(boxes[item])) _listing[item] = Listing::Large;
+        }
+        return;
+    }
+
     std::size_t listings = 0;
     for (std::uint32_t item = 0; item < boxes.size(); ++item) {
         CellRange range;
@@ -151,7 +160,6 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     }
 
     PrepareTable(listings);
-    _cellKeys.clear();
     _listingCells.clear();
     _listingItems.clear();
     for (std::uint32_t item = 0; item < boxes.size(); ++item) {
@@ -208,14 +216,22 @@ void SpatialGrid::OverlappingPairs(std::vector<std::uint64_t>& pairs) const {
         }
     }
 
-    for (const std::uint32_t large : _large) {
+    const auto meetsAll = [&](std::uint32_t large) {
         for (std::uint32_t other = 0; other < _boxes.size(); ++other) {
             if (other == large || _listing[other] == Listing::Out) continue;
             // Two large items meet once, from the lower one.
             if (_listing[other] == Listing::Large && other < large) continue;
             if (_boxes[large].Overlaps(_boxes[other])) pairs.push_back(PairKey(large, other));
         }
+    };
+    if (_boxes.size() <= kFewItems) {
+        // Every item was kept aside (see Build).
+        for (std::uint32_t item = 0; item < _boxes.size(); ++item) {
+            if (_listing[item] == Listing::Large) meetsAll(item);
+        }
+        return;
     }
+    for (const std::uint32_t large : _large) meetsAll(large);
 }
 
 void SpatialGrid::NextStamp() const {
