@@ -79,6 +79,9 @@ private:
     bool _destroyed = false;
     bool _noFrame = false;
     bool _noLateFrame = false;
+    bool _inFrameList = false;
+    bool _inLateList = false;
+    std::uint64_t _order = 0;  // creation order within the scene
     std::uint32_t _routineCount = 0;
 };
 

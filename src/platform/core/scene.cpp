@@ -23,8 +23,8 @@ Scene::~Scene() {
     _servicesById.clear();
     _services.clear();
     _components.clear();
-    _frameSteppers.clear();
-    _lateSteppers.clear();
+    _frameSteppers.items.clear();
+    _lateSteppers.items.clear();
     _objects.clear();
 }
 
@@ -66,8 +66,7 @@ GameObject& Scene::Instantiate(const ObjectTemplate& recipe, GameObject* parent,
 
 void Scene::OnComponentAttached(Component& component) {
     _components.push_back(&component);
-    _frameSteppers.push_back(&component);
-    _lateSteppers.push_back(&component);
+    component._order = _nextComponentOrder++;
     if (_buildDepth > 0) {
         _buildPending.push_back(&component);
         return;
@@ -81,7 +80,25 @@ void Scene::CreateComponent(Component& component) {
     component.OnCreated();
 }
 
+void Scene::List(StepperList& list, Component& component) {
+    const auto at = std::lower_bound(
+        list.items.begin(), list.items.end(), component._order,
+        [](const Component* c, std::uint64_t order) { return c->_order < order; });
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.insert(at, &component);
+    // The one running moved up by one: keep pointing at it.
+    if (list.passing && index <= list.cursor) ++list.cursor;
+}
+
 void Scene::AwaitFirstFrame(Component& component) {
+    if (!component._noFrame && !component._inFrameList) {
+        component._inFrameList = true;
+        List(_frameSteppers, component);
+    }
+    if (!component._noLateFrame && !component._inLateList) {
+        component._inLateList = true;
+        List(_lateSteppers, component);
+    }
     if (component._firstFrameDone || component._awaitingFirstFrame) return;
     component._awaitingFirstFrame = true;
     _firstFramePending.push_back(&component);
@@ -230,17 +247,24 @@ void Scene::RunFrame() {
 
     _phase = FramePhase::Frame;
     {
-        // Components made during the pass start next frame.
-        const std::size_t count = _frameSteppers.size();
-        bool idle = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _frameSteppers[i];
+        StepperList& list = _frameSteppers;
+        bool sweep = false;
+        list.passing = true;
+        for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+            Component* c = list.items[list.cursor];
             // The activation flag is kept exactly by SyncActivation; reading
             // it spares a walk to the object on every component every frame.
             if (c->_firstFrameDone && c->_activeNotified) c->OnFrame();
-            idle = idle || c->_noFrame;
+            sweep = sweep || c->_noFrame || !c->_activeNotified;
         }
-        if (idle) std::erase_if(_frameSteppers, [](const Component* c) { return c->_noFrame; });
+        list.passing = false;
+        if (sweep) {
+            std::erase_if(list.items, [](Component* c) {
+                const bool out = c->_noFrame || !c->_activeNotified;
+                if (out) c->_inFrameList = false;
+                return out;
+            });
+        }
     }
     StepServices(FramePhase::Frame);
 
@@ -256,14 +280,22 @@ void Scene::RunFrame() {
 
     _phase = FramePhase::LateFrame;
     {
-        const std::size_t count = _lateSteppers.size();
-        bool idle = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _lateSteppers[i];
+        StepperList& list = _lateSteppers;
+        bool sweep = false;
+        list.passing = true;
+        for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+            Component* c = list.items[list.cursor];
             if (c->_firstFrameDone && c->_activeNotified) c->OnLateFrame();
-            idle = idle || c->_noLateFrame;
+            sweep = sweep || c->_noLateFrame || !c->_activeNotified;
         }
-        if (idle) std::erase_if(_lateSteppers, [](const Component* c) { return c->_noLateFrame; });
+        list.passing = false;
+        if (sweep) {
+            std::erase_if(list.items, [](Component* c) {
+                const bool out = c->_noLateFrame || !c->_activeNotified;
+                if (out) c->_inLateList = false;
+                return out;
+            });
+        }
     }
     StepServices(FramePhase::LateFrame);
 
@@ -281,8 +313,10 @@ void Scene::ReleaseDestroyed() {
     _hasDestroyed = false;
     const auto dead = [](const Component* c) { return c->_destroyed; };
     std::erase_if(_components, dead);
-    std::erase_if(_frameSteppers, dead);
-    std::erase_if(_lateSteppers, dead);
+    // Destroyed components are inactive, so the passes swept them already;
+    // this only covers one destroyed after the late pass.
+    std::erase_if(_frameSteppers.items, dead);
+    std::erase_if(_lateSteppers.items, dead);
     std::erase_if(_firstFramePending, dead);
     std::erase_if(_buildPending, dead);
     for (auto& object : _objects) {

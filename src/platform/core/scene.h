@@ -141,8 +141,19 @@ private:
     void OnComponentAttached(Component& component);
     void ReportInactiveRoutineStart(const Component& host);
     void CreateComponent(Component& component);
-    // Queues an active component for its OnFirstFrame (once).
+    // Queues an active component for its OnFirstFrame (once), and lists it
+    // for the frame steps it may have.
     void AwaitFirstFrame(Component& component);
+    // A stepper list of active components in creation order. Inactive ones
+    // and those found to have no such step are swept out after each pass;
+    // one activated during a pass is stepped in it when it comes after the
+    // one running, as if the list held every component.
+    struct StepperList {
+        std::vector<Component*> items;
+        std::size_t cursor = 0;
+        bool passing = false;
+    };
+    static void List(StepperList& list, Component& component);
     void FlushBuild();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void StepServices(FramePhase phase);
@@ -151,9 +162,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order
-    // Those whose frame (late frame) step may do something, creation order.
-    std::vector<Component*> _frameSteppers;
-    std::vector<Component*> _lateSteppers;
+    StepperList _frameSteppers;
+    StepperList _lateSteppers;
+    std::uint64_t _nextComponentOrder = 0;
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;
     std::vector<GameObject*> _scratch;

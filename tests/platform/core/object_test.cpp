@@ -159,6 +159,42 @@ TEST(Destroy, ChangesDuringTheFrameStepSkipAndDoubleNothing) {
     EXPECT_FALSE(victim);
 }
 
+TEST(FrameStep, SwitchingOnAndOffDuringTheStepKeepsCreationOrder) {
+    // Only active components are stepped; one switched on during the step is
+    // stepped in it when it comes after the running one, and never twice.
+    Journal journal;
+    Engine engine;
+    HeadlessDriver driver(engine);
+    Scene& scene = engine.scene();
+    std::vector<Probe*> probes;
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        probes.push_back(&scene.CreateObject("p" + std::to_string(i))
+                               .AddComponent<Probe>(&journal, "p" + std::to_string(i)));
+        probes.back()->onFrame = [&order, i](Probe&) { order.push_back(i); };
+    }
+    driver.StepFrames(1);
+    probes[0]->gameObject().SetActive(false);
+    probes[3]->gameObject().SetActive(false);
+    driver.StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 1, 2}));
+
+    order.clear();
+    probes[2]->onFrame = [&](Probe&) {
+        order.push_back(2);
+        probes[0]->gameObject().SetActive(true);  // earlier: its turn has passed
+        probes[3]->gameObject().SetActive(true);  // later: stepped this time
+        probes[1]->gameObject().SetActive(false);
+        probes[1]->gameObject().SetActive(true);  // off and on again: once
+    };
+    driver.StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    order.clear();
+    probes[2]->onFrame = [&order](Probe&) { order.push_back(2); };
+    driver.StepFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST(Objects, FindChildByNameAndPath) {
     Engine engine;
     Scene& scene = engine.scene();

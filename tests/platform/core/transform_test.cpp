@@ -72,6 +72,45 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
     EXPECT_EQ(other.transform().children().size(), 0u);
 }
 
+TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAbove) {
+    // A grandchild read once must not keep an old placement when anything
+    // above it moves, turns, scales or changes parent.
+    GameObject& grandchild = engine.scene().CreateObject("grandchild", child);
+    grandchild.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    child->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    ExpectNear(grandchild.transform().Position(), {5.0f, 2.0f, 3.0f});
+    std::uint64_t version = grandchild.transform().PlacementVersion();
+
+    const auto expectMovedTo = [&](Vec3 expected) {
+        ExpectNear(grandchild.transform().Position(), expected);
+        EXPECT_NE(grandchild.transform().PlacementVersion(), version);
+        version = grandchild.transform().PlacementVersion();
+    };
+    parent->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    expectMovedTo({4.0f, 0.0f, 0.0f});
+    parent->transform().SetLocalRotation(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    expectMovedTo({0.0f, 0.0f, 4.0f});
+    parent->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    expectMovedTo({0.0f, 0.0f, 2.0f});
+    GameObject& other = engine.scene().CreateObject("other");
+    other.transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    child->transform().SetParent(&other.transform(), false);
+    expectMovedTo({10.0f, 0.0f, 2.0f});
+    // Reading again without a change keeps the version.
+    EXPECT_EQ(grandchild.transform().PlacementVersion(), version);
+}
+
+TEST_F(TransformTest, ShearingChainMapsPointsThroughEveryLevel) {
+    // A non-uniform scale above a turned child cannot be one scale and one
+    // turn: points still go through each level in turn.
+    parent->transform().SetLocalScale({1.0f, 1.0f, 3.0f});
+    parent->transform().SetLocalRotation(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    child->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), kUp));
+    // The child's local +z turns to the parent's +x, which is not stretched.
+    ExpectNear(child->transform().TransformPoint({0.0f, 0.0f, 1.0f}), {2.0f, 2.0f, 3.0f});
+    ExpectNear(child->transform().InverseTransformPoint({2.0f, 2.0f, 3.0f}), {0.0f, 0.0f, 1.0f});
+}
+
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
     GameObject& off = engine.scene().CreateObject("off");
     off.SetActive(false);

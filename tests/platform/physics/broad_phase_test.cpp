@@ -29,8 +29,8 @@ std::vector<Aabb> RandomBoxes(std::mt19937& random, int count) {
         boxes.push_back({low, low + size});
     }
     // Left out rather than breaking the grid.
-    boxes[7].max.x = std::numeric_limits<float>::quiet_NaN();
-    boxes[8].min.z = -std::numeric_limits<float>::infinity();
+    boxes[static_cast<std::size_t>(count) / 2].max.x = std::numeric_limits<float>::quiet_NaN();
+    boxes[static_cast<std::size_t>(count) - 1].min.z = -std::numeric_limits<float>::infinity();
     return boxes;
 }
 
@@ -41,13 +41,22 @@ bool Listed(const Aabb& box) {
     return true;
 }
 
-class GridCellSize : public ::testing::TestWithParam<float> {};
+struct GridCase {
+    float cellSize;
+    float cellHeight;  // 0: cubic cells
+    int items;         // a few are tested one by one, without cells
+};
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.cellSize << "x" << c.cellHeight << " with " << c.items;
+}
+
+class GridCellSize : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridCellSize, PairsAndQueriesMatchBruteForce) {
     std::mt19937 random(3);
-    const std::vector<Aabb> boxes = RandomBoxes(random, 400);
+    const std::vector<Aabb> boxes = RandomBoxes(random, GetParam().items);
     SpatialGrid grid;
-    grid.Build(boxes, GetParam());
+    grid.Build(boxes, GetParam().cellSize, GetParam().cellHeight);
 
     std::vector<std::uint64_t> pairs;
     grid.OverlappingPairs(pairs);
@@ -81,7 +90,12 @@ TEST_P(GridCellSize, PairsAndQueriesMatchBruteForce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridCellSize, ::testing::Values(0.3f, 2.0f, 7.0f, 100.0f));
+INSTANTIATE_TEST_SUITE_P(Cases, GridCellSize,
+                         ::testing::Values(GridCase{0.3f, 0.0f, 400}, GridCase{2.0f, 0.0f, 400},
+                                           GridCase{7.0f, 0.0f, 400}, GridCase{100.0f, 0.0f, 400},
+                                           GridCase{2.0f, 8.0f, 400}, GridCase{0.5f, 30.0f, 400},
+                                           GridCase{2.0f, 0.0f, 16}, GridCase{2.0f, 0.0f, 17},
+                                           GridCase{2.0f, 8.0f, 3}));
 
 // --- the world with a few hundred colliders ---
 

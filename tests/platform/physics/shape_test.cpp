@@ -180,6 +180,34 @@ TEST_F(PhysicsScene, BoundsEncloseTurnedShapes) {
     ExpectNear(box.ClosestPointOnBounds({5.0f, 5.0f, 5.0f}), {kRoot2, 1.0f, 10.0f - kRoot2});
 }
 
+TEST_F(PhysicsScene, AShapeReadOnceFollowsSizesAndEveryMoveAbove) {
+    GameObject& holder = Place("holder", Vec3{0.0f});
+    GameObject& object = scene().CreateObject("object", &holder);
+    auto& sphere = object.AddComponent<SphereCollider>(1.0f);
+    auto& capsule = object.AddComponent<CapsuleCollider>(0.5f, 2.0f);
+    auto& box = object.AddComponent<BoxCollider>(Vec3{2.0f});
+    ExpectNear(sphere.Bounds().max, {1.0f, 1.0f, 1.0f});
+    ExpectNear(capsule.Bounds().max, {0.5f, 1.0f, 0.5f});
+    ExpectNear(box.Bounds().max, {1.0f, 1.0f, 1.0f});
+
+    sphere.SetRadius(2.0f);
+    capsule.SetHeight(4.0f);
+    box.SetSize(Vec3{4.0f});
+    ExpectNear(sphere.Bounds().max, {2.0f, 2.0f, 2.0f});
+    ExpectNear(capsule.Bounds().max, {0.5f, 2.0f, 0.5f});
+    ExpectNear(box.Bounds().max, {2.0f, 2.0f, 2.0f});
+
+    sphere.SetCenter({1.0f, 0.0f, 0.0f});
+    capsule.SetRadius(1.0f);
+    ExpectNear(sphere.Bounds().max, {3.0f, 2.0f, 2.0f});
+    ExpectNear(capsule.Bounds().max, {1.0f, 2.0f, 1.0f});
+
+    holder.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    ExpectNear(sphere.Bounds().max, {13.0f, 2.0f, 2.0f});
+    holder.transform().SetLocalScale(Vec3{2.0f});
+    ExpectNear(box.Bounds().max, {14.0f, 4.0f, 4.0f});
+}
+
 TEST_F(PhysicsScene, NegativeSizesAreTakenAsZero) {
     GameObject& object = Place("object", Vec3{0.0f});
     auto& sphere = object.AddComponent<SphereCollider>(-1.0f);
@@ -326,6 +354,27 @@ TEST(ClosestBetween, SegmentsMatchDenseSampling) {
         const float sampled = SampledSegmentSegmentDistance(a1, b1, a2, b2);
         EXPECT_LE(exact, sampled + 1e-4f) << "trial " << trial;
         EXPECT_NEAR(exact, sampled, 5e-3f) << "trial " << trial;
+    }
+}
+
+TEST(ClosestBetween, StandingSegmentsMatchDenseSampling) {
+    // Standing capsules take a short path; spans that overlap, lie apart,
+    // point down or lean by a rounding error must agree with sampling.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
+    for (int trial = 0; trial < 200; ++trial) {
+        const float lean = trial % 5 == 0 ? 1e-8f : 0.0f;
+        const Vec3 a1{coordinate(random), coordinate(random), coordinate(random)};
+        const Vec3 b1{a1.x + lean, coordinate(random), a1.z};
+        const Vec3 a2{coordinate(random), coordinate(random), coordinate(random)};
+        const Vec3 b2{a2.x, coordinate(random), a2.z - lean};
+        const ClosestPair pair = ClosestBetweenSegments(a1, b1, a2, b2);
+        const float exact = glm::length(pair.onFirst - pair.onSecond);
+        const float sampled = SampledSegmentSegmentDistance(a1, b1, a2, b2);
+        EXPECT_LE(exact, sampled + 1e-4f) << "trial " << trial;
+        EXPECT_NEAR(exact, sampled, 5e-3f) << "trial " << trial;
+        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onFirst, a1, b1) - pair.onFirst), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onSecond, a2, b2) - pair.onSecond), 0.0f, 1e-4f);
     }
 }
 
