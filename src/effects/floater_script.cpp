@@ -14,8 +14,11 @@ void FloaterScript::OnFrame() {
     const float frameTime = platform::Time::deltaTime();
     platform::Transform& self = transform();
 
+    // Read once and written once: each change makes the next read work the
+    // placement out again.
+    const platform::Quat rotation = self.Rotation();
+    const platform::Vec3 position = self.Position();
     const float turn = glm::radians(degreesPerSecond * frameTime);
-    self.SetRotation(glm::angleAxis(turn, platform::kUp) * self.Rotation());
 
     // The bob follows the clock of the latest physics step, as the coin's
     // collider is placed there.
@@ -23,5 +26,6 @@ void FloaterScript::OnFrame() {
     tempPos = _posOffset + platform::Vec3{0.0f, yOffset + amplitude * std::sin(t * glm::pi<float>() * frequency), 0.0f};
 
     const float fraction = std::clamp(frameTime * kFollowPerSecond, 0.0f, 1.0f);
-    self.SetPosition(glm::mix(self.Position(), tempPos, fraction));
+    self.SetPositionAndRotation(glm::mix(position, tempPos, fraction),
+                                glm::angleAxis(turn, platform::kUp) * rotation);
 }

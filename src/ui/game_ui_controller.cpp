@@ -100,9 +100,16 @@ void GameUIController::UpdateHpBar(float hp, float initialHp) {
     if (platform::UiText* text = hpText.Get()) {
         // Written through a buffer into the text's own storage: this runs on
         // every hit and every regeneration frame, and should not allocate.
+        // Whole numbers change far less often than the health itself.
+        const float shownHp = Whole(hp);
+        const float shownInitialHp = Whole(initialHp);
+        if (text == _hpTextWritten && shownHp == _hpShown && shownInitialHp == _initialHpShown) return;
         char buffer[96];
-        const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{:.0f}/{:.0f}", Whole(hp), Whole(initialHp));
+        const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{:.0f}/{:.0f}", shownHp, shownInitialHp);
         text->text.assign(buffer, std::min(written.size, sizeof(buffer)));
+        _hpTextWritten = text;
+        _hpShown = shownHp;
+        _initialHpShown = shownInitialHp;
     }
 }
 

@@ -95,6 +95,10 @@ private:
 
     bool _isUpgradesOpen = false;
     bool _isHpTextPunching = false;
+    // What the health text shows now, to skip writing it again.
+    const platform::UiText* _hpTextWritten = nullptr;
+    float _hpShown = 0.0f;
+    float _initialHpShown = 0.0f;
     int _upgradesRefreshes = 0;
     // Alert routines between their start and their end.
     int _alertsShowing = 0;

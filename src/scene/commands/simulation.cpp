@@ -49,15 +49,44 @@ Cheapest CheapestUpgrade(bool isPermanent) {
     return best;
 }
 
+// Prices move only with upgrade levels, so the cheapest is worked out again
+// only when a level changed (the policy looks every frame).
+class CheapestWatch {
+public:
+    explicit CheapestWatch(bool isPermanent) : _isPermanent(isPermanent) {}
+    Cheapest Get() {
+        const CoreValues& core = *GameManager::instance->coreValues;
+        _now = core.permanentUpgradesData.upgradeEntities;
+        if (!_isPermanent && core.levelUpgradesData) {
+            const auto& run = core.levelUpgradesData->upgradeEntities;
+            _now.insert(_now.end(), run.begin(), run.end());
+        }
+        if (!_known || _now != _levels) {
+            _cheapest = CheapestUpgrade(_isPermanent);
+            _levels.swap(_now);
+            _known = true;
+        }
+        return _cheapest;
+    }
+    bool isPermanent() const { return _isPermanent; }
+
+private:
+    bool _isPermanent;
+    bool _known = false;
+    Cheapest _cheapest;
+    std::vector<UpgradeEntity> _levels;
+    std::vector<UpgradeEntity> _now;
+};
+
 // Buys the cheapest upgrade of the side while its button would be enabled.
-int BuyWhileAffordable(bool isPermanent) {
-    const CurrencyType currency = isPermanent ? CurrencyType::Gold : CurrencyType::Exp;
+int BuyWhileAffordable(CheapestWatch& watch) {
+    const CurrencyType currency = watch.isPermanent() ? CurrencyType::Gold : CurrencyType::Exp;
     int bought = 0;
     for (;;) {
-        const Cheapest cheapest = CheapestUpgrade(isPermanent);
+        const Cheapest cheapest = watch.Get();
         if (!cheapest.upgrade) return bought;
         if (GameManager::instance->GetCurrencyAmount(currency) < static_cast<double>(cheapest.price)) return bought;
-        UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, isPermanent);
+        UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, watch.isPermanent());
         ++bought;
     }
 }
@@ -157,7 +186,10 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
 
     for (int run = 1; run <= options.runs; ++run) {
         RunRecord record;
-        if (greedy) record.permanentPurchases = BuyWhileAffordable(true);
+        if (greedy) {
+            CheapestWatch permanent(true);
+            record.permanentPurchases = BuyWhileAffordable(permanent);
+        }
 
         GameManager& game = *GameManager::instance;
         bool ended = false;
@@ -176,6 +208,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         const double start = platform::Time::time();
         const std::int64_t startFrame = platform::Time::frameCount();
         std::vector<platform::Ref<MonsterController>> alive;
+        CheapestWatch runSide(false);
         while (!ended) {
             driver.StepFrames(1);
             // Kills: monsters that were alive last frame and are not now.
@@ -186,7 +219,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
             for (const auto& monster : MonsterSpawner::instance->monsters) {
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
-            if (greedy && !ended) record.runPurchases += BuyWhileAffordable(false);
+            if (greedy && !ended) record.runPurchases += BuyWhileAffordable(runSide);
             if (platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
