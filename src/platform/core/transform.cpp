@@ -65,31 +65,38 @@ void Transform::MarkStale() {
 }
 
 void Transform::Refresh() const {
-    if (_parent) {
-        _worldPosition = _parent->TransformPoint(_localPosition);
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
-        const Vec3 parentScale = _parent->LossyScale();
+    const Transform* parent = _parent;
+    // Under a parent that sits at the world's origin unturned and unscaled
+    // (the usual holder), world and local are the same.
+    if (parent && parent->IsWorldIdentity()) parent = nullptr;
+    if (parent) {
+        _worldPosition = parent->TransformPoint(_localPosition);
+        _worldRotation = glm::normalize(parent->Rotation() * _localRotation);
+        const Vec3 parentScale = parent->LossyScale();
         _worldScale = parentScale * _localScale;
         const bool uniform = parentScale.x == parentScale.y && parentScale.y == parentScale.z;
-        _plainWorld = _parent->_plainWorld && (uniform || _localRotation == Quat{1.0f, 0.0f, 0.0f, 0.0f});
+        _plainWorld = parent->_plainWorld && (uniform || _localRotation == kIdentityRotation);
     } else {
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;
         _worldScale = _localScale;
         _plainWorld = true;
     }
+    _worldIdentity = _worldPosition == Vec3{0.0f} && _worldRotation == kIdentityRotation &&
+                     _worldScale == Vec3{1.0f};
     _stale = false;
 }
 
 void Transform::SetPosition(Vec3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    _localPosition = _parent && !_parent->IsWorldIdentity() ? _parent->InverseTransformPoint(position) : position;
     MarkStale();
 }
 
 void Transform::SetRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
-    _localRotation =
-        _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation;
+    _localRotation = _parent && !_parent->IsWorldIdentity()
+                         ? glm::normalize(glm::conjugate(_parent->Rotation()) * rotation)
+                         : rotation;
     MarkStale();
 }
 

@@ -95,6 +95,10 @@ private:
     void DetachFromParent();
     void MarkStale();
     void Refresh() const;
+    bool IsWorldIdentity() const {
+        if (_stale) Refresh();
+        return _worldIdentity;
+    }
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -110,6 +114,7 @@ private:
     // Whether the world placement is a plain scale, rotate and move: true
     // unless a non-uniform scale above a rotated child shears the chain.
     mutable bool _plainWorld = true;
+    mutable bool _worldIdentity = true;  // at the origin, unturned, unscaled
     std::uint64_t _version = 0;
 };
 

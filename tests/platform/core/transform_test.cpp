@@ -98,6 +98,18 @@ TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAbove) {
     expectMovedTo({10.0f, 0.0f, 2.0f});
     // Reading again without a change keeps the version.
     EXPECT_EQ(grandchild.transform().PlacementVersion(), version);
+
+    // Under a holder at the origin world and local agree, until it moves.
+    GameObject& holder = engine.scene().CreateObject("holder");
+    GameObject& held = engine.scene().CreateObject("held", &holder);
+    held.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    held.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), kUp));
+    ExpectNear(held.transform().LocalPosition(), {1.0f, 2.0f, 3.0f});
+    holder.transform().SetPositionAndRotation({0.0f, 0.0f, 5.0f}, glm::angleAxis(glm::radians(90.0f), kUp));
+    ExpectNear(held.transform().Position(), {3.0f, 2.0f, 4.0f});
+    ExpectSameRotation(held.transform().Rotation(), glm::angleAxis(glm::radians(120.0f), kUp));
+    held.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    ExpectNear(held.transform().LocalPosition(), {0.0f, 0.0f, 0.0f});
 }
 
 TEST_F(TransformTest, ShearingChainMapsPointsThroughEveryLevel) {
