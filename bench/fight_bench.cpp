@@ -9,6 +9,15 @@
 #include <filesystem>
 #include <memory>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZUVA_CALLGRIND_START() CALLGRIND_START_INSTRUMENTATION
+#define ZUVA_CALLGRIND_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define ZUVA_CALLGRIND_START()
+#define ZUVA_CALLGRIND_STOP()
+#endif
+
 #include "alloc_counter.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
@@ -80,10 +89,14 @@ void BM_FightFrame(benchmark::State& state) {
     std::uint64_t frames = 0;
     if (std::getenv("ZUVA_TRACE_ALLOCATIONS")) bench::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
     const std::uint64_t before = bench::AllocationCount();
+    // Under `valgrind --tool=callgrind --instr-atstart=no` only the steady
+    // frames are counted (a steadier measure than time on a busy machine).
+    ZUVA_CALLGRIND_START();
     for (auto _ : state) {
         fight.Step();
         ++frames;
     }
+    ZUVA_CALLGRIND_STOP();
     const std::uint64_t made = bench::AllocationCount() - before;
     bench::TraceAllocations(0);  // only the steady frames, not the tear-down
     state.counters["allocs_per_frame"] =

@@ -1,5 +1,6 @@
 #include "platform/physics/ground_push.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +26,29 @@ Vec3 Middle(const WorldShape& shape) {
     return shape.IsRound() ? (shape.a + shape.b) * 0.5f : shape.box.center;
 }
 
+// Standing straight up, give or take the rounding of a turn about y.
+bool IsUpright(const WorldShape& shape) {
+    const float slack = 1e-6f * std::abs(shape.b.y - shape.a.y);
+    return std::abs(shape.b.x - shape.a.x) <= slack && std::abs(shape.b.z - shape.a.z) <= slack;
+}
+
 std::optional<Vec3> PushOutOfRound(const WorldShape& capsule, const WorldShape& other) {
+    // Two standing shapes side by side (a crowd on the ground): the push is
+    // straight apart on the ground, with no segment maths.
+    const float reach = capsule.radius + other.radius;
+    const float dx = capsule.a.x - other.a.x;
+    const float dz = capsule.a.z - other.a.z;
+    if (IsUpright(capsule) && IsUpright(other)) {
+        if (std::abs(dx) > reach || std::abs(dz) > reach) return std::nullopt;
+        const float low = std::max(std::min(capsule.a.y, capsule.b.y), std::min(other.a.y, other.b.y));
+        const float high = std::min(std::max(capsule.a.y, capsule.b.y), std::max(other.a.y, other.b.y));
+        if (low <= high) {
+            const float distance = std::sqrt(dx * dx + dz * dz);
+            const float depth = reach - distance;
+            if (depth <= 0.0f) return std::nullopt;
+            if (distance > kTouching) return Vec3{dx, 0.0f, dz} * (depth / distance);
+        }
+    }
     const ClosestPair pair = ClosestBetweenSegments(capsule.a, capsule.b, other.a, other.b);
     const Vec3 gap = pair.onFirst - pair.onSecond;
     const float distance = glm::length(gap);

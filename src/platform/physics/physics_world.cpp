@@ -85,8 +85,11 @@ void PhysicsWorld::Step(FramePhase phase) {
 void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
     for (int bucket = 0; bucket < kBucketCount; ++bucket) {
+        Bucket& entry = _buckets[static_cast<std::size_t>(bucket)];
+        entry.queriesBefore = entry.queries;
+        entry.queries = 0;
         if ((_usedBuckets >> bucket & 1u) == 0) continue;
-        _buckets[static_cast<std::size_t>(bucket)].bodies.clear();
+        entry.bodies.clear();
     }
     _usedBuckets = 0;
     _builtBuckets = 0;
@@ -139,7 +142,11 @@ void PhysicsWorld::EnsureBucket(int index) {
         bucket.bounds.push_back(EnsurePlaced(body) ? ShapeBounds(body.shape)
                                                    : Aabb{Vec3{kNowhere}, Vec3{kNowhere}});
     }
-    bucket.grid.Build(bucket.bounds, _cellSize, kCellHeightShare * _cellSize);
+    if (bucket.queriesBefore >= kQueriesWorthCells) {
+        bucket.grid.Build(bucket.bounds, _cellSize, kCellHeightShare * _cellSize);
+    } else {
+        bucket.grid.BuildWithoutCells(bucket.bounds);
+    }
 }
 
 bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
@@ -159,7 +166,8 @@ std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) cons
 
 void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint32_t>& bodies) {
     EnsureBucket(index);
-    const Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+    Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+    ++bucket.queries;
     _gridItems.clear();
     bucket.grid.Query(box, _gridItems);
     for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);

@@ -70,7 +70,9 @@ public:
     // step without being switched off and on may be missed.
     void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
                        bool includeTriggers = true);
-    static constexpr float kMovedMargin = 0.5f;
+    // A frame's walk at 60 frames a second for anything up to 15 m/s (the
+    // fastest monster at the top game speed is under 14 m/s).
+    static constexpr float kMovedMargin = 0.25f;
 
     // Working lists a character mover borrows for one move (moves never
     // nest): one set for every mover, so they reach their peak size once.
@@ -134,7 +136,12 @@ private:
         std::vector<Aabb> bounds;
         std::vector<std::uint32_t> bodies;  // body index of each grid item
         SpatialGrid grid;
+        // Queries since the step began, and in the step before: a bucket
+        // asked only once or twice a step is scanned rather than gridded.
+        std::uint32_t queries = 0;
+        std::uint32_t queriesBefore = 0;
     };
+    static constexpr std::uint32_t kQueriesWorthCells = 8;
     // Cells are this many times as tall as wide: the scene is flat ground,
     // where things stand side by side far more than on top of each other.
     static constexpr float kCellHeightShare = 4.0f;

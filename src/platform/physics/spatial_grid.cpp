@@ -137,12 +137,10 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
 
     _cellKeys.clear();
     if (boxes.size() <= kFewItems) {
-        // Queries and pairs test every item: no cells needed.
-        for (std::uint32_t item = 0; item < boxes.size(); ++item) {
-            if (IsFinite(boxes[item])) _listing[item] = Listing::Large;
-        }
+        ListWithoutCells(boxes);
         return;
     }
+    _withoutCells = false;
 
     std::size_t listings = 0;
     for (std::uint32_t item = 0; item < boxes.size(); ++item) {
@@ -191,6 +189,22 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     if (cells > 0) _cellStarts[0] = 0;
 }
 
+void SpatialGrid::BuildWithoutCells(const std::vector<Aabb>& boxes) {
+    ResizeAhead(_boxes, boxes.size());
+    std::copy(boxes.begin(), boxes.end(), _boxes.begin());
+    AssignAhead(_listing, boxes.size(), Listing::Out);
+    _large.clear();
+    _cellKeys.clear();
+    ListWithoutCells(boxes);
+}
+
+void SpatialGrid::ListWithoutCells(const std::vector<Aabb>& boxes) {
+    for (std::uint32_t item = 0; item < boxes.size(); ++item) {
+        if (IsFinite(boxes[item])) _listing[item] = Listing::Large;
+    }
+    _withoutCells = true;
+}
+
 // --- pairs and queries ---
 
 void SpatialGrid::OverlappingPairs(std::vector<std::uint64_t>& pairs) const {
@@ -224,7 +238,7 @@ void SpatialGrid::OverlappingPairs(std::vector<std::uint64_t>& pairs) const {
             if (_boxes[large].Overlaps(_boxes[other])) pairs.push_back(PairKey(large, other));
         }
     };
-    if (_boxes.size() <= kFewItems) {
+    if (_withoutCells) {
         // Every item was kept aside (see Build).
         for (std::uint32_t item = 0; item < _boxes.size(); ++item) {
             if (_listing[item] == Listing::Large) meetsAll(item);
@@ -244,7 +258,7 @@ void SpatialGrid::NextStamp() const {
 void SpatialGrid::Query(const Aabb& box, std::vector<std::uint32_t>& items) const {
     // A few items are quicker to test than cells are to look up.
     CellRange range;
-    if (_boxes.size() <= kFewItems || !RangeOf(box, range) || range.Count() > kMaxQueryCells) {
+    if (_withoutCells || !RangeOf(box, range) || range.Count() > kMaxQueryCells) {
         if (!IsFinite(box)) return;
         for (std::uint32_t item = 0; item < _boxes.size(); ++item) {
             if (_listing[item] != Listing::Out && _boxes[item].Overlaps(box)) items.push_back(item);

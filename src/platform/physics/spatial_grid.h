@@ -30,6 +30,9 @@ public:
     // tall instead (boxes on flat ground then touch fewer cells).
     void Build(const std::vector<Aabb>& boxes, float cellSize = kDefaultCellSize,
                float cellHeight = 0.0f);
+    // Lists the boxes without cells: queries and pairs then test every one,
+    // which is cheaper than cells when only a query or two will come.
+    void BuildWithoutCells(const std::vector<Aabb>& boxes);
     std::size_t itemCount() const { return _boxes.size(); }
 
     // Appends (i << 32) | j with i < j, once, for every two listed items whose
@@ -45,6 +48,9 @@ private:
         std::int64_t Count() const;
     };
     enum class Listing : std::uint8_t { Out, Gridded, Large };
+    // Copies the boxes and marks every finite one Large (tested one by one).
+    void ListWithoutCells(const std::vector<Aabb>& boxes);
+    bool _withoutCells = false;
     static constexpr std::uint32_t kNoCell = 0xFFFFFFFFu;
 
     bool RangeOf(const Aabb& box, CellRange& range) const;

@@ -230,10 +230,11 @@ TEST_P(ManyColliders, EntriesMatchBruteForceFrameAfterFrame) {
 
 TEST_P(ManyColliders, OverlapBoundsMatchesBruteForce) {
     Build(300);
-    Step();
+    // The second step grids what the first one's triggers asked for.
+    Step(2);
     // Some moved a little since the step, some were made since.
     for (std::size_t i = 0; i < colliders.size(); i += 5) {
-        colliders[i]->transform().Translate(Vec3{0.3f, 0.0f, -0.3f});
+        colliders[i]->transform().Translate(Vec3{0.2f, 0.0f, -0.2f});
     }
     GameObject& late = Place("late", Vec3{0.0f});
     late.AddComponent<IndexedLog>(&heard, 9999);
