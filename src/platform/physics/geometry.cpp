@@ -35,8 +35,9 @@ bool IsUpright(Vec3 d) {
     return std::abs(d.x) <= 1e-6f * std::abs(d.y) && std::abs(d.z) <= 1e-6f * std::abs(d.y);
 }
 
-// Two upright segments (standing capsules, the common case on the ground):
-// the nearest points share a height where the two spans overlap.
+// Two upright segments or points (standing capsules and spheres, the common
+// case on the ground): the nearest points share a height where the two spans
+// overlap.
 ClosestPair ClosestBetweenUprights(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2) {
     const float low1 = std::min(a1.y, b1.y);
     const float high1 = std::max(a1.y, b1.y);
@@ -61,7 +62,7 @@ ClosestPair ClosestBetweenUprights(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2) {
 ClosestPair ClosestBetweenSegments(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2) {
     const Vec3 d1 = b1 - a1;
     const Vec3 d2 = b2 - a2;
-    if (IsUpright(d1) && IsUpright(d2) && d1.y != 0.0f && d2.y != 0.0f) {
+    if (IsUpright(d1) && IsUpright(d2)) {
         return ClosestBetweenUprights(a1, b1, a2, b2);
     }
     const Vec3 r = a1 - a2;

@@ -84,13 +84,13 @@ void PhysicsWorld::Step(FramePhase phase) {
 
 void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
-    for (int bucket = 0; bucket < kBucketCount; ++bucket) {
-        Bucket& entry = _buckets[static_cast<std::size_t>(bucket)];
+    for (std::uint64_t rest = _usedBuckets | _queriedBuckets; rest != 0; rest &= rest - 1) {
+        Bucket& entry = _buckets[static_cast<std::size_t>(std::countr_zero(rest))];
         entry.queriesBefore = entry.queries;
         entry.queries = 0;
-        if ((_usedBuckets >> bucket & 1u) == 0) continue;
         entry.bodies.clear();
     }
+    _queriedBuckets = 0;
     _usedBuckets = 0;
     _builtBuckets = 0;
     for (Collider* collider : _colliders) {
@@ -119,12 +119,10 @@ void PhysicsWorld::PlaceBodies() {
 }
 
 bool PhysicsWorld::EnsurePlaced(Body& body) {
-    if (body.placed) return true;
     const Collider* collider = body.collider.Get();
     // Gone since the step began: no longer this body.
     if (!collider || collider->_serial != body.serial) return false;
-    body.shape = collider->Shape();
-    body.placed = true;
+    if (!body.shape) body.shape = &collider->Shape();
     return true;
 }
 
@@ -139,7 +137,7 @@ void PhysicsWorld::EnsureBucket(int index) {
     for (const std::uint32_t b : bucket.bodies) {
         Body& body = _bodies[b];
         // A non-finite box keeps a gone body out of the grid.
-        bucket.bounds.push_back(EnsurePlaced(body) ? ShapeBounds(body.shape)
+        bucket.bounds.push_back(EnsurePlaced(body) ? ShapeBounds(*body.shape)
                                                    : Aabb{Vec3{kNowhere}, Vec3{kNowhere}});
     }
     if (bucket.queriesBefore >= kQueriesWorthCells) {
@@ -168,6 +166,7 @@ void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint
     EnsureBucket(index);
     Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
     ++bucket.queries;
+    _queriedBuckets |= std::uint64_t{1} << index;
     _gridItems.clear();
     bucket.grid.Query(box, _gridItems);
     for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);
@@ -183,7 +182,7 @@ void PhysicsWorld::FindOverlaps() {
         if (buckets == 0 || !EnsurePlaced(_bodies[i])) continue;
         const Body& trigger = _bodies[i];
         _nearby.clear();
-        const Aabb bounds = ShapeBounds(trigger.shape);
+        const Aabb bounds = ShapeBounds(*trigger.shape);
         for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
             QueryBucket(std::countr_zero(rest), bounds, _nearby);
         }
@@ -192,7 +191,7 @@ void PhysicsWorld::FindOverlaps() {
             const Body& other = _bodies[j];
             // Two triggers meet once: when the earlier one looks.
             if (other.isTrigger && j < i) continue;
-            if (!Interacts(trigger, other) || !ShapesOverlap(trigger.shape, other.shape)) continue;
+            if (!Interacts(trigger, other) || !ShapesOverlap(*trigger.shape, *other.shape)) continue;
             const std::uint32_t first = std::min(i, j);
             const std::uint32_t second = std::max(i, j);
             // Bodies are in registration order, so first's serial is the smaller.

@@ -100,12 +100,13 @@ private:
     struct Body {
         Ref<Collider> collider;
         const GameObject* object = nullptr;
-        WorldShape shape{};
+        // The collider's own kept shape, once some query needs it (nullptr
+        // before). Read only within the step and while the collider lives.
+        const WorldShape* shape = nullptr;
         std::uint32_t serial = 0;
         LayerMask mask = 0;
         int layer = 0;
         bool isTrigger = false;
-        bool placed = false;  // shape worked out (only when some query needs it)
     };
     struct Pair {
         std::uint64_t key = 0;    // serials, earlier one high
@@ -161,6 +162,7 @@ private:
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
     std::array<Bucket, kBucketCount> _buckets;
     std::uint64_t _usedBuckets = 0;    // bit per bucket holding a body
+    std::uint64_t _queriedBuckets = 0; // bit per bucket asked since the step before
     std::uint64_t _builtBuckets = 0;   // gridded since the step began
     std::uint64_t _wantedBuckets = 0;  // ever queried: gridded at every step
     std::vector<std::uint32_t> _gridItems;

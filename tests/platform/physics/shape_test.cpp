@@ -365,7 +365,8 @@ TEST(ClosestBetween, StandingSegmentsMatchDenseSampling) {
     for (int trial = 0; trial < 200; ++trial) {
         const float lean = trial % 5 == 0 ? 1e-8f : 0.0f;
         const Vec3 a1{coordinate(random), coordinate(random), coordinate(random)};
-        const Vec3 b1{a1.x + lean, coordinate(random), a1.z};
+        // Every seventh first one is a point (a sphere's core).
+        const Vec3 b1 = trial % 7 == 0 ? a1 : Vec3{a1.x + lean, coordinate(random), a1.z};
         const Vec3 a2{coordinate(random), coordinate(random), coordinate(random)};
         const Vec3 b2{a2.x, coordinate(random), a2.z - lean};
         const ClosestPair pair = ClosestBetweenSegments(a1, b1, a2, b2);
