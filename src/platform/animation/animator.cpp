@@ -21,6 +21,15 @@ constexpr double kTimeEpsilon = 1e-6;
 Animator::Animator(std::shared_ptr<const AnimatorControllerData> controller) : _controller(std::move(controller)) {
     assert(_controller && "Animator needs controller data");
     assert(!_controller->states.empty());
+    bool anyTimed = false;
+    for (const AnimatorTransitionData& transition : _controller->anyStateTransitions) {
+        anyTimed = anyTimed || transition.hasExitTime;
+    }
+    for (const AnimatorStateData& state : _controller->states) {
+        bool timed = anyTimed;
+        for (const AnimatorTransitionData& transition : state.transitions) timed = timed || transition.hasExitTime;
+        _timedStates.push_back(timed);
+    }
     Reset();
 }
 
@@ -56,18 +65,23 @@ Animator::ParameterValue* Animator::Value(int index, AnimatorParameterType type)
 
 void Animator::SetTrigger(int index) {
     if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = true;
+    _settled = false;
 }
 void Animator::ResetTrigger(int index) {
     if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = false;
+    _settled = false;
 }
 void Animator::SetInteger(int index, std::int32_t value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Int)) slot->intValue = value;
+    _settled = false;
 }
 void Animator::SetFloat(int index, float value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Float)) slot->floatValue = value;
+    _settled = false;
 }
 void Animator::SetBool(int index, bool value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Bool)) slot->boolValue = value;
+    _settled = false;
 }
 bool Animator::IsTriggerSet(int index) const {
     const ParameterValue* value = Value(index, AnimatorParameterType::Trigger);
@@ -114,6 +128,7 @@ void Animator::Reset() {
     }
     _state = _controller->defaultState;
     _normalizedTime = 0.0;
+    _settled = false;
     ++_entries;
     // Nobody listens yet while the animator is being made: its first frame raises them.
     _entryEventsPending = true;
@@ -129,6 +144,7 @@ float Animator::ClipTime() const {
 bool Animator::EnterState(int state) {
     _state = state;
     _normalizedTime = 0.0;
+    _settled = false;
     ++_entries;
     _entryEventsPending = false;
     return RaiseEntryEvents();
@@ -216,6 +232,7 @@ bool Animator::RaiseEventsBetween(double after, double upTo) {
 }
 
 void Animator::CheckTransitions() {
+    if (_settled) return;
     for (const AnimatorTransitionData& transition : _controller->anyStateTransitions) {
         if (transition.to == _state && !transition.canTransitionToSelf) continue;
         if (Passes(transition)) {
@@ -229,6 +246,7 @@ void Animator::CheckTransitions() {
             return;
         }
     }
+    _settled = !_timedStates[static_cast<std::size_t>(_state)];
 }
 
 bool Animator::Passes(const AnimatorTransitionData& transition) const {

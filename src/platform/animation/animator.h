@@ -152,6 +152,12 @@ private:
     std::uint64_t _entries = 0;
     bool _entryEventsPending = true;
     AnimatorBlend _blend;
+    // Transitions depend on parameters, the state and, for those with an
+    // exit time, the clip's time: after a check that took none, nothing can
+    // pass until one of the first two changes, unless the state has timed
+    // transitions (its own or any state's).
+    std::vector<bool> _timedStates;
+    bool _settled = false;
     mutable std::vector<std::string> _warnedParameters;
     mutable std::vector<std::string> _warnedStates;
 };

@@ -155,6 +155,31 @@ TEST_F(AnimatorTransitionTest, EveryConditionMustHold) {
     EXPECT_EQ(animator->CurrentStateName(), "B");
 }
 
+TEST_F(AnimatorTransitionTest, AStateLongAtRestStillLeavesOnAnyChange) {
+    // A idles for many frames; each kind of change must still be seen.
+    Start(Machine(R"([{"name": "Level", "type": "int"}, {"name": "Haste", "type": "float"}])",
+                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Level", "mode": "greater", "value": 2}]},
+                      {"from": "B", "to": "C", "conditions": [{"parameter": "Haste", "mode": "less", "value": 0}]},
+                      {"from": "C", "to": "A", "exitTime": 2}])"));
+    Step(120);
+    animator->SetInteger("Level", 3);
+    Step(1);
+    EXPECT_EQ(animator->CurrentStateName(), "B");
+    Step(120);
+    animator->SetFloat("Haste", -1.0f);
+    Step(1);
+    EXPECT_EQ(animator->CurrentStateName(), "C");
+    // Back in A with Level still 3: the state change alone lets it leave.
+    Step(121);
+    EXPECT_EQ(animator->CurrentStateName(), "A");
+    Step(1);
+    EXPECT_EQ(animator->CurrentStateName(), "B");
+    // Played into A by hand, it is checked again too.
+    animator->Play("A");
+    Step(1);
+    EXPECT_EQ(animator->CurrentStateName(), "B");
+}
+
 TEST_F(AnimatorTransitionTest, ExitTimeWaitsForNormalizedTime) {
     Start(Machine("[]", R"([{"from": "A", "to": "B", "exitTime": 0.5}])"));
     Step(29);
