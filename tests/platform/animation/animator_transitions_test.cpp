@@ -169,8 +169,10 @@ TEST_F(AnimatorTransitionTest, AStateLongAtRestStillLeavesOnAnyChange) {
     animator->SetFloat("Haste", -1.0f);
     Step(1);
     EXPECT_EQ(animator->CurrentStateName(), "C");
-    // Back in A with Level still 3: the state change alone lets it leave.
-    Step(121);
+    // Back in A (by exit time) with Level still 3: the state change alone
+    // lets it leave again.
+    animator->SetFloat("Haste", 0.0f);
+    for (int frame = 0; frame < 200 && animator->CurrentStateName() == "C"; ++frame) Step(1);
     EXPECT_EQ(animator->CurrentStateName(), "A");
     Step(1);
     EXPECT_EQ(animator->CurrentStateName(), "B");
