@@ -25,6 +25,9 @@ constexpr int kMaxPushes = 4;
 // Extra distance a push adds so that the capsule ends clear of the surface.
 constexpr float kSkin = 1e-4f;
 
+// Axes closer than this give no direction; GroundPushOut parts them.
+constexpr float kCoincident = 1e-6f;
+
 WorldShape Shifted(WorldShape shape, Vec3 offset) {
     shape.a += offset;
     shape.b += offset;
@@ -64,9 +67,25 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
     std::vector<Collider*>& nearby = world.moveScratch().nearby;
     std::vector<WorldShape>& obstacles = world.moveScratch().obstacles;
     world.OverlapBounds(Aabb::Union(from, to).Expanded(kSkin), layerMask, nearby, false);
+    std::vector<PhysicsWorld::MoveScratch::Beside>& beside = world.moveScratch().beside;
     obstacles.clear();
+    beside.clear();
+    // Heights never change during a move, so an upright neighbour whose
+    // height overlaps the mover's stays a plain circle on the ground.
+    const bool upright = capsule.IsUprightRound();
+    const float low = std::min(capsule.a.y, capsule.b.y);
+    const float high = std::max(capsule.a.y, capsule.b.y);
     for (Collider* collider : nearby) {
-        if (&collider->gameObject() != &gameObject()) obstacles.push_back(collider->Shape());
+        if (&collider->gameObject() == &gameObject()) continue;
+        const WorldShape& shape = collider->Shape();
+        obstacles.push_back(shape);
+        PhysicsWorld::MoveScratch::Beside entry;
+        entry.standing = upright && shape.IsUprightRound() &&
+                         std::max(low, std::min(shape.a.y, shape.b.y)) <= std::min(high, std::max(shape.a.y, shape.b.y));
+        entry.x = shape.a.x;
+        entry.z = shape.a.z;
+        entry.radius = shape.radius;
+        beside.push_back(entry);
     }
 
     const float length = glm::length(flat);
@@ -82,8 +101,27 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
             const WorldShape here = Shifted(capsule, offset);
             Vec3 deepest{0.0f};
             float deepestLength = 0.0f;
-            for (const WorldShape& obstacle : obstacles) {
-                const std::optional<Vec3> out = GroundPushOut(here, obstacle);
+            for (std::size_t o = 0; o < obstacles.size(); ++o) {
+                const PhysicsWorld::MoveScratch::Beside& near = beside[o];
+                if (near.standing) {
+                    // Two circles on the ground, pushed straight apart.
+                    const float reach = here.radius + near.radius;
+                    const float dx = here.a.x - near.x;
+                    const float dz = here.a.z - near.z;
+                    if (std::abs(dx) >= reach || std::abs(dz) >= reach) continue;
+                    const float squared = dx * dx + dz * dz;
+                    if (squared >= reach * reach) continue;
+                    const float distance = std::sqrt(squared);
+                    if (distance > kCoincident) {
+                        const float depth = reach - distance;
+                        if (depth > deepestLength) {
+                            deepestLength = depth;
+                            deepest = Vec3{dx, 0.0f, dz} * (depth / distance);
+                        }
+                        continue;
+                    }
+                }
+                const std::optional<Vec3> out = GroundPushOut(here, obstacles[o]);
                 if (!out) continue;
                 const float outLength = glm::length(*out);
                 if (outLength > deepestLength) {

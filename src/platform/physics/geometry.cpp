@@ -31,10 +31,6 @@ Vec3 ClosestPointOnSegment(Vec3 point, Vec3 a, Vec3 b) {
 
 namespace {
 
-bool IsUpright(Vec3 d) {
-    return std::abs(d.x) <= 1e-6f * std::abs(d.y) && std::abs(d.z) <= 1e-6f * std::abs(d.y);
-}
-
 // Two upright segments or points (standing capsules and spheres, the common
 // case on the ground): the nearest points share a height where the two spans
 // overlap.

@@ -2,6 +2,8 @@
 // Closest-point and overlap primitives on segments and oriented boxes, the
 // exact maths under every collider query. All in world space.
 
+#include <cmath>
+
 #include "platform/core/math.h"
 
 namespace platform {
@@ -39,6 +41,12 @@ Vec3 ClosestPointOnSegment(Vec3 point, Vec3 a, Vec3 b);
 
 // Segments [a1, b1] and [a2, b2]; either may have no length.
 ClosestPair ClosestBetweenSegments(Vec3 a1, Vec3 b1, Vec3 a2, Vec3 b2);
+// Whether a segment's direction stands straight up (a zero one counts), give
+// or take the rounding of a turn about y.
+inline bool IsUpright(Vec3 direction) {
+    const float slack = 1e-6f * std::abs(direction.y);
+    return std::abs(direction.x) <= slack && std::abs(direction.z) <= slack;
+}
 
 // The point itself when inside the box.
 Vec3 ClosestPointOnBox(const OrientedBox& box, Vec3 point);

@@ -26,19 +26,13 @@ Vec3 Middle(const WorldShape& shape) {
     return shape.IsRound() ? (shape.a + shape.b) * 0.5f : shape.box.center;
 }
 
-// Standing straight up, give or take the rounding of a turn about y.
-bool IsUpright(const WorldShape& shape) {
-    const float slack = 1e-6f * std::abs(shape.b.y - shape.a.y);
-    return std::abs(shape.b.x - shape.a.x) <= slack && std::abs(shape.b.z - shape.a.z) <= slack;
-}
-
 std::optional<Vec3> PushOutOfRound(const WorldShape& capsule, const WorldShape& other) {
     // Two standing shapes side by side (a crowd on the ground): the push is
     // straight apart on the ground, with no segment maths.
     const float reach = capsule.radius + other.radius;
     const float dx = capsule.a.x - other.a.x;
     const float dz = capsule.a.z - other.a.z;
-    if (IsUpright(capsule) && IsUpright(other)) {
+    if (capsule.IsUprightRound() && other.IsUprightRound()) {
         if (std::abs(dx) > reach || std::abs(dz) > reach) return std::nullopt;
         const float low = std::max(std::min(capsule.a.y, capsule.b.y), std::min(other.a.y, other.b.y));
         const float high = std::min(std::max(capsule.a.y, capsule.b.y), std::max(other.a.y, other.b.y));

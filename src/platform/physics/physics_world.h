@@ -79,6 +79,15 @@ public:
     struct MoveScratch {
         std::vector<Collider*> nearby;
         std::vector<WorldShape> obstacles;
+        // Per obstacle: whether it stands upright beside the mover (their
+        // heights overlap), where its axis is and its radius.
+        struct Beside {
+            bool standing = false;
+            float x = 0.0f;
+            float z = 0.0f;
+            float radius = 0.0f;
+        };
+        std::vector<Beside> beside;
     };
     MoveScratch& moveScratch() { return _moveScratch; }
 

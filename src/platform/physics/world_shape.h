@@ -23,6 +23,8 @@ struct WorldShape {
     OrientedBox box{};
 
     bool IsRound() const { return kind != ShapeKind::Box; }
+    // A sphere, or a capsule standing straight up.
+    bool IsUprightRound() const { return IsRound() && IsUpright(b - a); }
 
     static WorldShape Sphere(Vec3 center, float radius);
     static WorldShape Capsule(Vec3 a, Vec3 b, float radius);
