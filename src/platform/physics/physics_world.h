@@ -18,6 +18,13 @@
 // collider is no longer active by its turn is skipped, and what changed is
 // seen at the next step. A steady frame allocates nothing: the working lists
 // are kept, and grow only when the scene reaches a new peak.
+//
+// Inside, colliders are sorted into buckets by layer and by being a trigger
+// or not, each with a broad phase of its own, so a query only looks at the
+// layers of its mask (a mover never wades through attack ranges). A bucket
+// no query has asked for is never placed at all (coins that only rays look
+// for cost nothing here), and one asked only a few times a step is scanned
+// instead of gridded.
 
 #include <array>
 #include <cstddef>
