@@ -9,14 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ZUVA_CALLGRIND_START() CALLGRIND_START_INSTRUMENTATION
-#define ZUVA_CALLGRIND_STOP() CALLGRIND_STOP_INSTRUMENTATION
-#else
-#define ZUVA_CALLGRIND_START()
-#define ZUVA_CALLGRIND_STOP()
-#endif
+#include "callgrind_marks.h"
 
 #include "alloc_counter.h"
 #include "game/game_manager.h"

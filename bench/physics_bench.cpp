@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
+#include "callgrind_marks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -52,10 +53,12 @@ void BM_TriggerDetection(benchmark::State& state) {
     driver.StepFrames(150);
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     std::uint64_t frames = 0;
+    ZUVA_CALLGRIND_START();
     for (auto _ : state) {
         driver.StepFrames(1);
         ++frames;
     }
+    ZUVA_CALLGRIND_STOP();
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(frames));
 }

@@ -153,12 +153,15 @@ bool PhysicsWorld::Interacts(const Body& a, const Body& b) {
 }
 
 std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) const {
-    std::uint64_t buckets = 0;
-    for (LayerMask rest = mask; rest != 0; rest &= rest - 1) {
-        const int layer = std::countr_zero(rest);
-        buckets |= std::uint64_t{1} << BucketOf(layer, false);
-        if (includeTriggers) buckets |= std::uint64_t{1} << BucketOf(layer, true);
-    }
+    // Layer n's solid bucket is bit 2n, its trigger bucket bit 2n + 1: spread
+    // the mask's bits onto the even ones.
+    std::uint64_t solid = mask;
+    solid = (solid | solid << 16) & 0x0000FFFF0000FFFFull;
+    solid = (solid | solid << 8) & 0x00FF00FF00FF00FFull;
+    solid = (solid | solid << 4) & 0x0F0F0F0F0F0F0F0Full;
+    solid = (solid | solid << 2) & 0x3333333333333333ull;
+    solid = (solid | solid << 1) & 0x5555555555555555ull;
+    const std::uint64_t buckets = includeTriggers ? solid | solid << 1 : solid;
     return buckets & _usedBuckets;
 }
 
