@@ -130,7 +130,7 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     ResizeAhead(_boxes, boxes.size());
     std::copy(boxes.begin(), boxes.end(), _boxes.begin());
     AssignAhead(_listing, boxes.size(), Listing::Out);
-    ResizeAhead(_lowCells, boxes.size());
+    ResizeAhead(_itemCells, boxes.size());
     _large.clear();
     AssignAhead(_stamps, boxes.size(), 0u);
     _stamp = 0;
@@ -153,7 +153,7 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
             continue;
         }
         _listing[item] = Listing::Gridded;
-        _lowCells[item] = {range.low[0], range.low[1], range.low[2]};
+        _itemCells[item] = range;
         listings += static_cast<std::size_t>(count);
     }
 
@@ -162,8 +162,7 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     _listingItems.clear();
     for (std::uint32_t item = 0; item < boxes.size(); ++item) {
         if (_listing[item] != Listing::Gridded) continue;
-        CellRange range;
-        RangeOf(boxes[item], range);
+        const CellRange& range = _itemCells[item];
         for (int x = range.low[0]; x <= range.high[0]; ++x) {
             for (int y = range.low[1]; y <= range.high[1]; ++y) {
                 for (int z = range.low[2]; z <= range.high[2]; ++z) {
@@ -220,8 +219,8 @@ void SpatialGrid::OverlappingPairs(std::vector<std::uint64_t>& pairs) const {
                 // Two items sharing several cells are reported only in the
                 // cell that holds the low corner of their overlap (floor
                 // keeps order, so that is the larger of their low cells).
-                const LowCell& a = _lowCells[i];
-                const LowCell& b = _lowCells[j];
+                const int* a = _itemCells[i].low;
+                const int* b = _itemCells[j].low;
                 const std::uint64_t low =
                     CellKey(std::max(a[0], b[0]), std::max(a[1], b[1]), std::max(a[2], b[2]));
                 if (low != _cellKeys[cell]) continue;

@@ -66,8 +66,7 @@ private:
                                           1.0f / kDefaultCellSize};
     std::vector<Aabb> _boxes;
     std::vector<Listing> _listing;
-    using LowCell = std::array<int, 3>;
-    std::vector<LowCell> _lowCells;  // cell of each gridded item's low corner
+    std::vector<CellRange> _itemCells;  // cells each gridded item touches
     std::vector<std::uint32_t> _large;
 
     // Open-addressing table from a cell's key to its index among the
