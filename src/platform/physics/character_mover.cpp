@@ -80,8 +80,10 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
         const WorldShape& shape = collider->Shape();
         obstacles.push_back(shape);
         PhysicsWorld::MoveScratch::Beside entry;
+        const float theirLow = std::min(shape.a.y, shape.b.y);
+        const float theirHigh = std::max(shape.a.y, shape.b.y);
         entry.standing = upright && shape.IsUprightRound() &&
-                         std::max(low, std::min(shape.a.y, shape.b.y)) <= std::min(high, std::max(shape.a.y, shape.b.y));
+                         std::max(low, theirLow) <= std::min(high, theirHigh);
         entry.x = shape.a.x;
         entry.z = shape.a.z;
         entry.radius = shape.radius;
