@@ -25,9 +25,6 @@ constexpr int kMaxPushes = 4;
 // Extra distance a push adds so that the capsule ends clear of the surface.
 constexpr float kSkin = 1e-4f;
 
-// Axes closer than this give no direction; GroundPushOut parts them.
-constexpr float kCoincident = 1e-6f;
-
 WorldShape Shifted(WorldShape shape, Vec3 offset) {
     shape.a += offset;
     shape.b += offset;
@@ -107,18 +104,13 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
                 const PhysicsWorld::MoveScratch::Beside& near = beside[o];
                 if (near.standing) {
                     // Two circles on the ground, pushed straight apart.
-                    const float reach = here.radius + near.radius;
-                    const float dx = here.a.x - near.x;
-                    const float dz = here.a.z - near.z;
-                    if (std::abs(dx) >= reach || std::abs(dz) >= reach) continue;
-                    const float squared = dx * dx + dz * dz;
-                    if (squared >= reach * reach) continue;
-                    const float distance = std::sqrt(squared);
-                    if (distance > kCoincident) {
-                        const float depth = reach - distance;
-                        if (depth > deepestLength) {
-                            deepestLength = depth;
-                            deepest = Vec3{dx, 0.0f, dz} * (depth / distance);
+                    const StandingContact contact =
+                        StandingPushApart(here.a.x - near.x, here.a.z - near.z, here.radius + near.radius);
+                    if (contact.depth <= 0.0f) continue;
+                    if (contact.distance > kAxesMeet) {
+                        if (contact.depth > deepestLength) {
+                            deepestLength = contact.depth;
+                            deepest = contact.push;
                         }
                         continue;
                     }

@@ -29,18 +29,17 @@ Vec3 Middle(const WorldShape& shape) {
 std::optional<Vec3> PushOutOfRound(const WorldShape& capsule, const WorldShape& other) {
     // Two standing shapes side by side (a crowd on the ground): the push is
     // straight apart on the ground, with no segment maths.
-    const float reach = capsule.radius + other.radius;
-    const float dx = capsule.a.x - other.a.x;
-    const float dz = capsule.a.z - other.a.z;
     if (capsule.IsUprightRound() && other.IsUprightRound()) {
+        const float reach = capsule.radius + other.radius;
+        const float dx = capsule.a.x - other.a.x;
+        const float dz = capsule.a.z - other.a.z;
         if (std::abs(dx) > reach || std::abs(dz) > reach) return std::nullopt;
         const float low = std::max(std::min(capsule.a.y, capsule.b.y), std::min(other.a.y, other.b.y));
         const float high = std::min(std::max(capsule.a.y, capsule.b.y), std::max(other.a.y, other.b.y));
         if (low <= high) {
-            const float distance = std::sqrt(dx * dx + dz * dz);
-            const float depth = reach - distance;
-            if (depth <= 0.0f) return std::nullopt;
-            if (distance > kTouching) return Vec3{dx, 0.0f, dz} * (depth / distance);
+            const StandingContact contact = StandingPushApart(dx, dz, reach);
+            if (contact.depth <= 0.0f) return std::nullopt;
+            if (contact.distance > kAxesMeet) return contact.push;
         }
     }
     const ClosestPair pair = ClosestBetweenSegments(capsule.a, capsule.b, other.a, other.b);

@@ -2,6 +2,7 @@
 // How a capsule that moves on the ground plane is pushed out of a shape it
 // overlaps: sideways only, since a ground mover never moves vertically.
 
+#include <cmath>
 #include <optional>
 
 #include "platform/core/math.h"
@@ -13,5 +14,30 @@ namespace platform {
 // they do not overlap or meet only on top or below (a floor or a ceiling, which
 // a horizontal push could not resolve).
 std::optional<Vec3> GroundPushOut(const WorldShape& capsule, const WorldShape& other);
+
+// Axes of two standing shapes closer than this on the ground give no
+// direction to part them in.
+inline constexpr float kAxesMeet = 1e-6f;
+
+// Two standing round shapes whose heights overlap, their axes (dx, dz) apart
+// on the ground and `reach` their radii together: how deep they overlap (0
+// or less: they do not touch), how far apart their axes are, and the push
+// straight apart that parts them (zero when the axes meet). Inline: a crowd
+// asks this many times a frame.
+struct StandingContact {
+    float depth = 0.0f;
+    float distance = 0.0f;
+    Vec3 push{0.0f};
+};
+inline StandingContact StandingPushApart(float dx, float dz, float reach) {
+    StandingContact contact;
+    if (std::abs(dx) >= reach || std::abs(dz) >= reach) return contact;
+    const float squared = dx * dx + dz * dz;
+    if (squared >= reach * reach) return contact;
+    contact.distance = std::sqrt(squared);
+    contact.depth = reach - contact.distance;
+    if (contact.distance > kAxesMeet) contact.push = Vec3{dx, 0.0f, dz} * (contact.depth / contact.distance);
+    return contact;
+}
 
 }  // namespace platform
