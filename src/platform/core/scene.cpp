@@ -81,6 +81,8 @@ void Scene::CreateComponent(Component& component) {
 }
 
 void Scene::List(StepperList& list, Component& component) {
+    if (component.*list.noStep || component.*list.listed) return;
+    component.*list.listed = true;
     const auto at = std::lower_bound(
         list.items.begin(), list.items.end(), component._order,
         [](const Component* c, std::uint64_t order) { return c->_order < order; });
@@ -90,15 +92,28 @@ void Scene::List(StepperList& list, Component& component) {
     if (list.passing && index <= list.cursor) ++list.cursor;
 }
 
+void Scene::RunPass(StepperList& list) {
+    bool sweep = false;
+    list.passing = true;
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Component* c = list.items[list.cursor];
+        // The activation flag is kept exactly by SyncActivation; reading
+        // it spares a walk to the object on every component every frame.
+        if (c->_firstFrameDone && c->_activeNotified) (c->*list.step)();
+        sweep = sweep || c->*list.noStep || !c->_activeNotified;
+    }
+    list.passing = false;
+    if (!sweep) return;
+    std::erase_if(list.items, [&list](Component* c) {
+        const bool out = c->*list.noStep || !c->_activeNotified;
+        if (out) c->*list.listed = false;
+        return out;
+    });
+}
+
 void Scene::AwaitFirstFrame(Component& component) {
-    if (!component._noFrame && !component._inFrameList) {
-        component._inFrameList = true;
-        List(_frameSteppers, component);
-    }
-    if (!component._noLateFrame && !component._inLateList) {
-        component._inLateList = true;
-        List(_lateSteppers, component);
-    }
+    List(_frameSteppers, component);
+    List(_lateSteppers, component);
     if (component._firstFrameDone || component._awaitingFirstFrame) return;
     component._awaitingFirstFrame = true;
     _firstFramePending.push_back(&component);
@@ -246,26 +261,7 @@ void Scene::RunFrame() {
     StepServices(FramePhase::FirstFrame);
 
     _phase = FramePhase::Frame;
-    {
-        StepperList& list = _frameSteppers;
-        bool sweep = false;
-        list.passing = true;
-        for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
-            Component* c = list.items[list.cursor];
-            // The activation flag is kept exactly by SyncActivation; reading
-            // it spares a walk to the object on every component every frame.
-            if (c->_firstFrameDone && c->_activeNotified) c->OnFrame();
-            sweep = sweep || c->_noFrame || !c->_activeNotified;
-        }
-        list.passing = false;
-        if (sweep) {
-            std::erase_if(list.items, [](Component* c) {
-                const bool out = c->_noFrame || !c->_activeNotified;
-                if (out) c->_inFrameList = false;
-                return out;
-            });
-        }
-    }
+    RunPass(_frameSteppers);
     StepServices(FramePhase::Frame);
 
     _phase = FramePhase::Routines;
@@ -279,24 +275,7 @@ void Scene::RunFrame() {
     StepServices(FramePhase::Physics);
 
     _phase = FramePhase::LateFrame;
-    {
-        StepperList& list = _lateSteppers;
-        bool sweep = false;
-        list.passing = true;
-        for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
-            Component* c = list.items[list.cursor];
-            if (c->_firstFrameDone && c->_activeNotified) c->OnLateFrame();
-            sweep = sweep || c->_noLateFrame || !c->_activeNotified;
-        }
-        list.passing = false;
-        if (sweep) {
-            std::erase_if(list.items, [](Component* c) {
-                const bool out = c->_noLateFrame || !c->_activeNotified;
-                if (out) c->_inLateList = false;
-                return out;
-            });
-        }
-    }
+    RunPass(_lateSteppers);
     StepServices(FramePhase::LateFrame);
 
     _phase = FramePhase::Render;

@@ -149,11 +149,16 @@ private:
     // one activated during a pass is stepped in it when it comes after the
     // one running, as if the list held every component.
     struct StepperList {
+        void (Component::*step)();
+        bool Component::*noStep;  // set by the plain step: nothing to call
+        bool Component::*listed;
         std::vector<Component*> items;
         std::size_t cursor = 0;
         bool passing = false;
     };
+    // Lists an active component unless it is listed or known to have no step.
     static void List(StepperList& list, Component& component);
+    static void RunPass(StepperList& list);
     void FlushBuild();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void StepServices(FramePhase phase);
@@ -162,8 +167,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order
-    StepperList _frameSteppers;
-    StepperList _lateSteppers;
+    StepperList _frameSteppers{&Component::OnFrame, &Component::_noFrame, &Component::_inFrameList, {}};
+    StepperList _lateSteppers{&Component::OnLateFrame, &Component::_noLateFrame, &Component::_inLateList, {}};
     std::uint64_t _nextComponentOrder = 0;
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;
