@@ -9,6 +9,17 @@
 
 namespace platform {
 
+namespace {
+
+// Undoes a scale; a zero axis (flattened) maps to 0 rather than to infinity.
+Vec3 DividedByScale(Vec3 value, Vec3 scale) {
+    Vec3 result{0.0f};
+    for (int i = 0; i < 3; ++i) result[i] = scale[i] != 0.0f ? value[i] / scale[i] : 0.0f;
+    return result;
+}
+
+}  // namespace
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent) return;
     assert(parent != this && !(parent && parent->IsChildOf(*this)) && "re-parenting makes a cycle");
@@ -19,16 +30,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
-    MarkStale();
 
     if (keepWorld) {
         SetPositionAndRotation(worldPosition, worldRotation);
-        const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3{1.0f};
-        for (int i = 0; i < 3; ++i) {
-            _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
-        }
-        MarkStale();
+        _localScale = DividedByScale(worldScale, _parent ? _parent->LossyScale() : Vec3{1.0f});
     }
+    MarkStale();
     _owner->OnParentChanged();
 }
 
@@ -88,7 +95,8 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    _localPosition = _parent && !_parent->IsWorldIdentity() ? _parent->InverseTransformPoint(position) : position;
+    _localPosition =
+        _parent && !_parent->IsWorldIdentity() ? _parent->InverseTransformPoint(position) : position;
     MarkStale();
 }
 
@@ -127,20 +135,10 @@ Vec3 Transform::TransformPoint(Vec3 localPoint) const {
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     if (_stale) Refresh();
     if (_plainWorld) {
-        const Vec3 unrotated = glm::conjugate(_worldRotation) * (worldPoint - _worldPosition);
-        Vec3 result{0.0f};
-        for (int i = 0; i < 3; ++i) {
-            result[i] = _worldScale[i] != 0.0f ? unrotated[i] / _worldScale[i] : 0.0f;
-        }
-        return result;
+        return DividedByScale(glm::conjugate(_worldRotation) * (worldPoint - _worldPosition), _worldScale);
     }
     const Vec3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
-    const Vec3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    Vec3 result{0.0f};
-    for (int i = 0; i < 3; ++i) {
-        result[i] = _localScale[i] != 0.0f ? unrotated[i] / _localScale[i] : 0.0f;
-    }
-    return result;
+    return DividedByScale(glm::inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
 Vec3 Transform::TransformDirection(Vec3 localDirection) const {
