@@ -165,14 +165,17 @@ std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) cons
     return buckets & _usedBuckets;
 }
 
-void PhysicsWorld::QueryBucket(int index, const Aabb& box, std::vector<std::uint32_t>& bodies) {
-    EnsureBucket(index);
-    Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
-    ++bucket.queries;
-    _queriedBuckets |= std::uint64_t{1} << index;
-    _gridItems.clear();
-    bucket.grid.Query(box, _gridItems);
-    for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);
+void PhysicsWorld::QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vector<std::uint32_t>& bodies) {
+    for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
+        const int index = std::countr_zero(rest);
+        EnsureBucket(index);
+        Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+        ++bucket.queries;
+        _queriedBuckets |= std::uint64_t{1} << index;
+        _gridItems.clear();
+        bucket.grid.Query(box, _gridItems);
+        for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);
+    }
 }
 
 void PhysicsWorld::FindOverlaps() {
@@ -185,10 +188,7 @@ void PhysicsWorld::FindOverlaps() {
         if (buckets == 0 || !EnsurePlaced(_bodies[i])) continue;
         const Body& trigger = _bodies[i];
         _nearby.clear();
-        const Aabb bounds = ShapeBounds(*trigger.shape);
-        for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
-            QueryBucket(std::countr_zero(rest), bounds, _nearby);
-        }
+        QueryBuckets(buckets, ShapeBounds(*trigger.shape), _nearby);
         for (const std::uint32_t j : _nearby) {
             if (j == i) continue;
             const Body& other = _bodies[j];
@@ -310,11 +310,7 @@ void PhysicsWorld::OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Co
         }
     };
     _nearby.clear();
-    const Aabb widened = box.Expanded(kMovedMargin);
-    const std::uint64_t buckets = BucketsOf(mask, includeTriggers);
-    for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
-        QueryBucket(std::countr_zero(rest), widened, _nearby);
-    }
+    QueryBuckets(BucketsOf(mask, includeTriggers), box.Expanded(kMovedMargin), _nearby);
     for (const std::uint32_t index : _nearby) {
         const Body& body = _bodies[index];
         Collider* collider = body.collider.Get();

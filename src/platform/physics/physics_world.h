@@ -164,9 +164,10 @@ private:
     static constexpr float kCellHeightShare = 4.0f;
     static constexpr int kBucketCount = 2 * kLayerCount;
     static int BucketOf(int layer, bool isTrigger) { return 2 * layer + (isTrigger ? 1 : 0); }
-    // Appends the body indices of `bucket` whose bounds overlap `box`.
-    // Builds the bucket's grid first if this step has not yet.
-    void QueryBucket(int bucket, const Aabb& box, std::vector<std::uint32_t>& bodies);
+    // Appends the index of every body whose bounds overlap `box`, from each
+    // bucket whose bit is set in `buckets`; a bucket not yet gridded this step
+    // is gridded first.
+    void QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vector<std::uint32_t>& bodies);
     void EnsureBucket(int bucket);
     // Works out the body's shape; false when its collider is gone.
     bool EnsurePlaced(Body& body);

@@ -128,15 +128,10 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
     _cellSize = cellSize;
     const float height = cellHeight > 0.0f && std::isfinite(cellHeight) ? cellHeight : cellSize;
     _inverseCellSize = {1.0f / cellSize, 1.0f / height, 1.0f / cellSize};
-    ResizeAhead(_boxes, boxes.size());
-    std::copy(boxes.begin(), boxes.end(), _boxes.begin());
-    AssignAhead(_listing, boxes.size(), Listing::Out);
+    Take(boxes);
     ResizeAhead(_itemCells, boxes.size());
-    _large.clear();
     AssignAhead(_stamps, boxes.size(), 0u);
     _stamp = 0;
-
-    _cellKeys.clear();
     if (boxes.size() <= kFewItems) {
         ListWithoutCells(boxes);
         return;
@@ -190,12 +185,16 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes, float cellSize, float ce
 }
 
 void SpatialGrid::BuildWithoutCells(const std::vector<Aabb>& boxes) {
+    Take(boxes);
+    ListWithoutCells(boxes);
+}
+
+void SpatialGrid::Take(const std::vector<Aabb>& boxes) {
     ResizeAhead(_boxes, boxes.size());
     std::copy(boxes.begin(), boxes.end(), _boxes.begin());
     AssignAhead(_listing, boxes.size(), Listing::Out);
     _large.clear();
     _cellKeys.clear();
-    ListWithoutCells(boxes);
 }
 
 void SpatialGrid::ListWithoutCells(const std::vector<Aabb>& boxes) {

@@ -48,7 +48,9 @@ private:
         std::int64_t Count() const;
     };
     enum class Listing : std::uint8_t { Out, Gridded, Large };
-    // Copies the boxes and marks every finite one Large (tested one by one).
+    // Copies the boxes, every one Out, with no cells and no large items yet.
+    void Take(const std::vector<Aabb>& boxes);
+    // Marks every finite box Large (tested one by one).
     void ListWithoutCells(const std::vector<Aabb>& boxes);
     bool _withoutCells = false;
     static constexpr std::uint32_t kNoCell = 0xFFFFFFFFu;
