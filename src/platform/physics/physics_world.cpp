@@ -111,11 +111,6 @@ void PhysicsWorld::PlaceBodies() {
         _bodies.push_back(body);
     }
     _placedSerial = _colliders.empty() ? 0 : _colliders.back()->_serial;
-    // Buckets queried before are gridded now, where everything is at this
-    // step; the others wait for their first query.
-    for (std::uint64_t rest = _usedBuckets & _wantedBuckets; rest != 0; rest &= rest - 1) {
-        EnsureBucket(std::countr_zero(rest));
-    }
 }
 
 bool PhysicsWorld::EnsurePlaced(Body& body) {
@@ -130,7 +125,6 @@ void PhysicsWorld::EnsureBucket(int index) {
     const std::uint64_t bit = std::uint64_t{1} << index;
     if ((_builtBuckets & bit) != 0) return;
     _builtBuckets |= bit;
-    _wantedBuckets |= bit;
     Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
     bucket.bounds.clear();
     constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();

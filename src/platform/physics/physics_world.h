@@ -22,9 +22,9 @@
 // Inside, colliders are sorted into buckets by layer and by being a trigger
 // or not, each with a broad phase of its own, so a query only looks at the
 // layers of its mask (a mover never wades through attack ranges). A bucket
-// no query has asked for is never placed at all (coins that only rays look
-// for cost nothing here), and one asked only a few times a step is scanned
-// instead of gridded.
+// is placed when a query first asks for it after a step, so one nobody asks
+// for costs nothing (coins that only rays look for), and one asked only a few
+// times a step is scanned instead of gridded.
 
 #include <array>
 #include <cstddef>
@@ -72,9 +72,10 @@ public:
 
     // Every active collider on a layer of `mask` whose world bounds overlap
     // `box` now, into `colliders` (cleared first) in registration order. Uses
-    // the grid of the last step widened by kMovedMargin, plus the colliders
-    // registered since: a collider that moved farther than that since the last
-    // step without being switched off and on may be missed.
+    // the colliders of the last step, placed when their bucket is first asked
+    // for after it, with `box` widened by kMovedMargin, plus the colliders
+    // registered since: a collider that moved farther than that since its
+    // bucket was placed, without being switched off and on, may be missed.
     void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
                        bool includeTriggers = true);
     // A frame's walk at 60 frames a second for anything up to 15 m/s (the
@@ -181,7 +182,6 @@ private:
     std::uint64_t _usedBuckets = 0;    // bit per bucket holding a body
     std::uint64_t _queriedBuckets = 0; // bit per bucket asked since the step before
     std::uint64_t _builtBuckets = 0;   // gridded since the step began
-    std::uint64_t _wantedBuckets = 0;  // ever queried: gridded at every step
     std::vector<std::uint32_t> _gridItems;
     std::vector<Pair> _overlaps;           // this step, sorted by key
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
