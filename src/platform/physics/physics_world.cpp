@@ -84,13 +84,13 @@ void PhysicsWorld::Step(FramePhase phase) {
 
 void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
-    for (std::uint64_t rest = _usedBuckets | _queriedBuckets; rest != 0; rest &= rest - 1) {
+    // Queries reach only buckets in use, so these are all that were asked.
+    for (std::uint64_t rest = _usedBuckets; rest != 0; rest &= rest - 1) {
         Bucket& entry = _buckets[static_cast<std::size_t>(std::countr_zero(rest))];
         entry.queriesBefore = entry.queries;
         entry.queries = 0;
         entry.bodies.clear();
     }
-    _queriedBuckets = 0;
     _usedBuckets = 0;
     _builtBuckets = 0;
     for (Collider* collider : _colliders) {
@@ -165,7 +165,6 @@ void PhysicsWorld::QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vec
         EnsureBucket(index);
         Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
         ++bucket.queries;
-        _queriedBuckets |= std::uint64_t{1} << index;
         _gridItems.clear();
         bucket.grid.Query(box, _gridItems);
         for (const std::uint32_t item : _gridItems) bodies.push_back(bucket.bodies[item]);

@@ -118,7 +118,7 @@ private:
         Ref<Collider> collider;
         const GameObject* object = nullptr;
         // The collider's own kept shape, once some query needs it (nullptr
-        // before). Read only within the step and while the collider lives.
+        // before). Read only right after it is taken, while nothing moves.
         const WorldShape* shape = nullptr;
         std::uint32_t serial = 0;
         LayerMask mask = 0;
@@ -180,7 +180,6 @@ private:
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
     std::array<Bucket, kBucketCount> _buckets;
     std::uint64_t _usedBuckets = 0;    // bit per bucket holding a body
-    std::uint64_t _queriedBuckets = 0; // bit per bucket asked since the step before
     std::uint64_t _builtBuckets = 0;   // gridded since the step began
     std::vector<std::uint32_t> _gridItems;
     std::vector<Pair> _overlaps;           // this step, sorted by key
