@@ -21,14 +21,12 @@ constexpr double kTimeEpsilon = 1e-6;
 Animator::Animator(std::shared_ptr<const AnimatorControllerData> controller) : _controller(std::move(controller)) {
     assert(_controller && "Animator needs controller data");
     assert(!_controller->states.empty());
-    bool anyTimed = false;
-    for (const AnimatorTransitionData& transition : _controller->anyStateTransitions) {
-        anyTimed = anyTimed || transition.hasExitTime;
-    }
+    const auto timed = [](const std::vector<AnimatorTransitionData>& transitions) {
+        return std::ranges::any_of(transitions, &AnimatorTransitionData::hasExitTime);
+    };
+    const bool anyStateTimed = timed(_controller->anyStateTransitions);
     for (const AnimatorStateData& state : _controller->states) {
-        bool timed = anyTimed;
-        for (const AnimatorTransitionData& transition : state.transitions) timed = timed || transition.hasExitTime;
-        _timedStates.push_back(timed);
+        _timedStates.push_back(anyStateTimed || timed(state.transitions));
     }
     Reset();
 }
@@ -60,28 +58,25 @@ const Animator::ParameterValue* Animator::Value(int index, AnimatorParameterType
 }
 
 Animator::ParameterValue* Animator::Value(int index, AnimatorParameterType type) {
+    // Only setters ask for a value to write: the transitions must be checked again.
+    _settled = false;
     return const_cast<ParameterValue*>(std::as_const(*this).Value(index, type));
 }
 
 void Animator::SetTrigger(int index) {
     if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = true;
-    _settled = false;
 }
 void Animator::ResetTrigger(int index) {
     if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = false;
-    _settled = false;
 }
 void Animator::SetInteger(int index, std::int32_t value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Int)) slot->intValue = value;
-    _settled = false;
 }
 void Animator::SetFloat(int index, float value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Float)) slot->floatValue = value;
-    _settled = false;
 }
 void Animator::SetBool(int index, bool value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Bool)) slot->boolValue = value;
-    _settled = false;
 }
 bool Animator::IsTriggerSet(int index) const {
     const ParameterValue* value = Value(index, AnimatorParameterType::Trigger);

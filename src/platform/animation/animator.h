@@ -141,6 +141,7 @@ private:
 
     // Null when index is kNoParameter or the parameter is not of type.
     const ParameterValue* Value(int index, AnimatorParameterType type) const;
+    // For setters only: it also marks the transitions for checking.
     ParameterValue* Value(int index, AnimatorParameterType type);
     void WarnOnce(std::vector<std::string>& warned, std::string_view name, std::string_view problem) const;
 
