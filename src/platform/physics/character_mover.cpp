@@ -70,17 +70,12 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
     // Heights never change during a move, so an upright neighbour whose
     // height overlaps the mover's stays a plain circle on the ground.
     const bool upright = capsule.IsUprightRound();
-    const float low = std::min(capsule.a.y, capsule.b.y);
-    const float high = std::max(capsule.a.y, capsule.b.y);
     for (Collider* collider : nearby) {
         if (&collider->gameObject() == &gameObject()) continue;
         const WorldShape& shape = collider->Shape();
         obstacles.push_back(shape);
         PhysicsWorld::MoveScratch::Beside entry;
-        const float theirLow = std::min(shape.a.y, shape.b.y);
-        const float theirHigh = std::max(shape.a.y, shape.b.y);
-        entry.standing = upright && shape.IsUprightRound() &&
-                         std::max(low, theirLow) <= std::min(high, theirHigh);
+        entry.standing = upright && shape.IsUprightRound() && capsule.CoreHeightsOverlap(shape);
         entry.x = shape.a.x;
         entry.z = shape.a.z;
         entry.radius = shape.radius;

@@ -34,9 +34,7 @@ std::optional<Vec3> PushOutOfRound(const WorldShape& capsule, const WorldShape& 
         const float dx = capsule.a.x - other.a.x;
         const float dz = capsule.a.z - other.a.z;
         if (std::abs(dx) > reach || std::abs(dz) > reach) return std::nullopt;
-        const float low = std::max(std::min(capsule.a.y, capsule.b.y), std::min(other.a.y, other.b.y));
-        const float high = std::min(std::max(capsule.a.y, capsule.b.y), std::max(other.a.y, other.b.y));
-        if (low <= high) {
+        if (capsule.CoreHeightsOverlap(other)) {
             const StandingContact contact = StandingPushApart(dx, dz, reach);
             if (contact.depth <= 0.0f) return std::nullopt;
             if (contact.distance > kAxesMeet) return contact.push;

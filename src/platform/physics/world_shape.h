@@ -3,6 +3,7 @@
 // or a capsule is a core segment with a radius around it (a sphere's core is
 // one point); a box is an oriented box. Values, never tied to an object.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/math.h"
@@ -25,6 +26,11 @@ struct WorldShape {
     bool IsRound() const { return kind != ShapeKind::Box; }
     // A sphere, or a capsule standing straight up.
     bool IsUprightRound() const { return IsRound() && IsUpright(b - a); }
+    // Whether the heights of two round shapes' cores overlap.
+    bool CoreHeightsOverlap(const WorldShape& other) const {
+        return std::max(std::min(a.y, b.y), std::min(other.a.y, other.b.y)) <=
+               std::min(std::max(a.y, b.y), std::max(other.a.y, other.b.y));
+    }
 
     static WorldShape Sphere(Vec3 center, float radius);
     static WorldShape Capsule(Vec3 a, Vec3 b, float radius);
