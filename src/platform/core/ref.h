@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// A handle to U converts to a handle to T when U* does to T*.
+template <class U, class T>
+concept PointsInto = std::is_convertible_v<U*, T*>;
+
 template <class T>
 class Ref {
 public:
@@ -19,8 +23,7 @@ public:
     Ref(T* target) : _target(target), _life(target ? target->lifeId() : LifeId{}) {}
     Ref(T& target) : Ref(&target) {}
 
-    template <class U>
-        requires std::is_convertible_v<U*, T*>
+    template <PointsInto<T> U>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The target, or nullptr once it has been destroyed.

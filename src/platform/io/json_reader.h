@@ -15,7 +15,8 @@
 //       r.Optional("price", u.price);
 //   }
 //   const JsonValue doc = json::LoadFile(path);
-//   JsonReader(doc, path.string()).RequiredArray("upgrades", [&](const JsonReader& r) { ReadUpgrade(r, upgrades.emplace_back()); });
+//   JsonReader(doc, path.string()).RequiredArray("upgrades", [&](const JsonReader& r) {
+//   ReadUpgrade(r, upgrades.emplace_back()); });
 //
 // Integers must be integral and fit their type (3.0 reads as 3, 3.5 fails);
 // a float must fit a float. Enums are integers from an allowed set. A reader
@@ -58,24 +59,24 @@ public:
     void Required(std::string_view key, std::string& out) const;
 
     // Enums: the integer must be one of allowed.
-    template <typename E>
-        requires std::is_enum_v<E>
-    void Optional(std::string_view key, E& out, std::type_identity_t<std::span<const E>> allowed) const {
+    template <EnumType E>
+    void Optional(std::string_view key, E& out,
+                  std::type_identity_t<std::span<const E>> allowed) const {
         if (const JsonValue* value = Find(key)) out = ToEnum(key, *value, allowed);
     }
-    template <typename E>
-        requires std::is_enum_v<E>
-    void Required(std::string_view key, E& out, std::type_identity_t<std::span<const E>> allowed) const {
+    template <EnumType E>
+    void Required(std::string_view key, E& out,
+                  std::type_identity_t<std::span<const E>> allowed) const {
         out = ToEnum(key, Get(key), allowed);
     }
-    template <typename E>
-        requires std::is_enum_v<E>
-    void Optional(std::string_view key, E& out, std::type_identity_t<std::initializer_list<E>> allowed) const {
+    template <EnumType E>
+    void Optional(std::string_view key, E& out,
+                  std::type_identity_t<std::initializer_list<E>> allowed) const {
         Optional(key, out, std::span<const E>(allowed.begin(), allowed.size()));
     }
-    template <typename E>
-        requires std::is_enum_v<E>
-    void Required(std::string_view key, E& out, std::type_identity_t<std::initializer_list<E>> allowed) const {
+    template <EnumType E>
+    void Required(std::string_view key, E& out,
+                  std::type_identity_t<std::initializer_list<E>> allowed) const {
         Required(key, out, std::span<const E>(allowed.begin(), allowed.size()));
     }
 
@@ -124,7 +125,8 @@ private:
     const JsonReader& ExpectObject() const;
     const JsonReader& ExpectArray() const;
     std::int64_t ToEnumInteger(std::string_view key, const JsonValue& value) const;
-    [[noreturn]] void FailEnum(std::string_view key, std::int64_t value, const std::string& allowed) const;
+    [[noreturn]] void FailEnum(std::string_view key, std::int64_t value,
+                               const std::string& allowed) const;
 
     template <typename E>
     E ToEnum(std::string_view key, const JsonValue& value, std::span<const E> allowed) const {

@@ -27,8 +27,7 @@ JsonValue Number(float value);
 JsonValue Number(double value);
 
 // Enums are written as their integer values.
-template <typename E>
-    requires std::is_enum_v<E>
+template <EnumType E>
 JsonValue Enum(E value) {
     return JsonValue(static_cast<std::underlying_type_t<E>>(value));
 }
