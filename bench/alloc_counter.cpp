@@ -1,10 +1,10 @@
 #include "alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <execinfo.h>
 #include <new>
-#include <unistd.h>
 
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
@@ -42,8 +42,12 @@ void TraceAllocations(int count) { gTrace.store(count); }
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -27,13 +27,15 @@ namespace {
 
 class Fight {
 public:
-    explicit Fight(int monsters) : _folder(std::filesystem::temp_directory_path() / "zuva-bench-fight") {
+    explicit Fight(int monsters)
+        : _folder(std::filesystem::temp_directory_path() / "zuva-bench-fight") {
         platform::Log::SetConsoleLevel(platform::LogLevel::Off);
         std::filesystem::create_directories(_folder);
         _context.assets = LoadGameAssets(ResolveAssetFolder(std::nullopt));
         _context.dataFolder = _folder;
         _context.preferences = std::make_shared<platform::Preferences>(_folder);
-        _engine = std::make_unique<platform::Engine>([this](platform::Scene& scene) { BuildGameScene(scene, _context); });
+        _engine = std::make_unique<platform::Engine>(
+            [this](platform::Scene& scene) { BuildGameScene(scene, _context); });
         _driver = std::make_unique<platform::HeadlessDriver>(*_engine);
         _driver->StepFrames(1);
         GameManager::instance->StartLevel();
@@ -50,10 +52,12 @@ public:
         for (int i = 0; i < monsters; ++i) {
             const float angle = static_cast<float>(i) * 2.39996f;  // golden angle: an even disc
             const float radius = 3.0f + 0.35f * std::sqrt(static_cast<float>(i));
-            const platform::Vec3 at{centre.x + radius * std::sin(angle), 0.0f, centre.z + radius * std::cos(angle)};
-            const auto& pref = spawner.monstersPrefs[static_cast<std::size_t>(i) % spawner.monstersPrefs.size()];
-            platform::GameObject& object = _engine->scene().Instantiate(pref.objectTemplate, spawner.monstersHolder.Get(),
-                                                                          at, platform::kIdentityRotation);
+            const platform::Vec3 at{centre.x + radius * std::sin(angle), 0.0f,
+                                    centre.z + radius * std::cos(angle)};
+            const auto& pref =
+                spawner.monstersPrefs[static_cast<std::size_t>(i) % spawner.monstersPrefs.size()];
+            platform::GameObject& object = _engine->scene().Instantiate(
+                pref.objectTemplate, spawner.monstersHolder.Get(), at, platform::kIdentityRotation);
             MonsterController* monster = object.GetComponent<MonsterController>();
             spawner.monsters.emplace_back(monster);
             monster->SetupParameters();
@@ -80,7 +84,8 @@ private:
 void BM_FightFrame(benchmark::State& state) {
     Fight fight(static_cast<int>(state.range(0)));
     std::uint64_t frames = 0;
-    if (std::getenv("ZUVA_TRACE_ALLOCATIONS")) bench::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
+    if (std::getenv("ZUVA_TRACE_ALLOCATIONS"))
+        bench::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
     const std::uint64_t before = bench::AllocationCount();
     // Under `valgrind --tool=callgrind --instr-atstart=no` only the steady
     // frames are counted (a steadier measure than time on a busy machine).

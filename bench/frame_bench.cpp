@@ -44,7 +44,8 @@ public:
                   object.transform().SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
                   object.AddComponent<Worker>();
                   // Long tweens that never end during a measurement.
-                  tweens.Move(object, {static_cast<float>(i), 0.0f, 1000.0f}, 1.0e6f).SetEase(Ease::Linear);
+                  tweens.Move(object, {static_cast<float>(i), 0.0f, 1000.0f}, 1.0e6f)
+                      .SetEase(Ease::Linear);
               }
           }),
           driver(engine) {
@@ -65,7 +66,8 @@ void BM_FrameWith1000ObjectsRoutinesTweens(benchmark::State& state) {
     const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
-    state.counters["routines"] = static_cast<double>(world.engine.scene().routines().RunningCount());
+    state.counters["routines"] =
+        static_cast<double>(world.engine.scene().routines().RunningCount());
     state.counters["tweens"] =
         static_cast<double>(world.engine.scene().Service<TweenSystem>().PlayingCount());
 }

@@ -59,8 +59,9 @@ void BM_TriggerDetection(benchmark::State& state) {
         ++frames;
     }
     ZUVA_CALLGRIND_STOP();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                           static_cast<double>(frames));
 }
 BENCHMARK(BM_TriggerDetection)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 

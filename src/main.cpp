@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
 
     std::optional<std::string> assetsDir;
     std::optional<std::string> dataDir;
-    app.add_option("--assets-dir", assetsDir, "Folder of the authored data (default: the source tree's assets)");
+    app.add_option("--assets-dir", assetsDir,
+                   "Folder of the authored data (default: the source tree's assets)");
     app.add_option("--data-dir", dataDir, "Folder of the save file and preferences");
 
     CLI::App* upgrades = app.add_subcommand(
@@ -50,15 +51,20 @@ int main(int argc, char** argv) {
     upgrades->add_flag("--csv", csv, "Comma-separated output");
 
     CLI::App* simulate = app.add_subcommand(
-        "simulate", "Play runs headless with a buying policy; one JSON line per run, then a summary");
+        "simulate",
+        "Play runs headless with a buying policy; one JSON line per run, then a summary");
     SimulationOptions simulation;
     std::string policy = "greedy";
-    simulate->add_option("--runs", simulation.runs, "Number of consecutive runs")->check(CLI::PositiveNumber);
+    simulate->add_option("--runs", simulation.runs, "Number of consecutive runs")
+        ->check(CLI::PositiveNumber);
     simulate->add_option("--seed", simulation.seed, "Seed of every random draw");
-    simulate->add_option("--policy", policy, "greedy (buys whenever a button would allow) or idle (buys nothing)")
+    simulate
+        ->add_option("--policy", policy,
+                     "greedy (buys whenever a button would allow) or idle (buys nothing)")
         ->check(CLI::IsMember({"greedy", "idle"}));
-    simulate->add_option("--max-game-seconds", simulation.maxGameSeconds,
-                         "Stop a run after this much game time and report it as timed out")
+    simulate
+        ->add_option("--max-game-seconds", simulation.maxGameSeconds,
+                     "Stop a run after this much game time and report it as timed out")
         ->check(CLI::PositiveNumber);
 
     CLI11_PARSE(app, argc, argv);

@@ -37,14 +37,16 @@ void CameraController::OnUpgradesOpened(bool isUpgradesOpened) {
     scene().routines().Spawn(FramingShift(cameraRig, target, duration));
 }
 
-platform::Task CameraController::FramingShift(platform::Ref<platform::CameraRig> rig, float target, float duration) {
+platform::Task CameraController::FramingShift(platform::Ref<platform::CameraRig> rig, float target,
+                                              float duration) {
     if (!rig) co_return;
     const float start = rig->Framing().screenY;
     float elapsed = 0.0f;
     while (elapsed < duration) {
         // The rig may have gone with the scene while we waited.
         if (!rig) co_return;
-        rig->Framing().screenY = start + (target - start) * std::clamp(elapsed / duration, 0.0f, 1.0f);
+        rig->Framing().screenY =
+            start + (target - start) * std::clamp(elapsed / duration, 0.0f, 1.0f);
         elapsed += platform::Time::deltaTime();
         co_await platform::Wait::NextFrame();
     }

@@ -54,7 +54,8 @@ protected:
 private:
     // The framing shift, a task of the scene's scheduler (it belongs to no
     // component, as a per-frame task on the main thread).
-    static platform::Task FramingShift(platform::Ref<platform::CameraRig> rig, float target, float duration);
+    static platform::Task FramingShift(platform::Ref<platform::CameraRig> rig, float target,
+                                       float duration);
 
     bool _isCameraShakingAnim = false;
 };

@@ -57,7 +57,9 @@ constexpr float kCreoDamage = 20.0f;
 
 ObjectPooler* PoolerFor(ObjectType objectType) {
     ObjectPooler* pooler = ObjectPooler::instance;
-    if (!pooler) platform::Log::Error("There is no object pooler for [{0}] object type", ToString(objectType));
+    if (!pooler)
+        platform::Log::Error("There is no object pooler for [{0}] object type",
+                             ToString(objectType));
     return pooler;
 }
 
@@ -78,17 +80,20 @@ void EffectsManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-void EffectsManager::SpawnEffect(ObjectType effectType, platform::Vec3 pos, platform::Transform* parentObj) {
+void EffectsManager::SpawnEffect(ObjectType effectType, platform::Vec3 pos,
+                                 platform::Transform* parentObj) {
     ObjectPooler* pooler = PoolerFor(effectType);
     if (!pooler) return;
-    platform::GameObject* effect = pooler->GetObjectFromPool(effectType, pos, platform::kIdentityRotation);
+    platform::GameObject* effect =
+        pooler->GetObjectFromPool(effectType, pos, platform::kIdentityRotation);
     if (!effect) return;
     if (parentObj) effect->transform().SetParent(parentObj, true);
     pooler->ReturnToPoolWithDelay(effectType, effect, kEffectLifetimeSeconds);
 }
 
 void EffectsManager::SpawnDamageText(platform::Vec3 pos, float damageAmount) {
-    SetupFloatingText(Helper::FormatNumber(damageAmount), pos, {}, damageTextColor, kDamageTextPause);
+    SetupFloatingText(Helper::FormatNumber(damageAmount), pos, {}, damageTextColor,
+                      kDamageTextPause);
 }
 
 void EffectsManager::SpawnExpText(platform::Vec3 pos, float expAmount) {
@@ -107,8 +112,8 @@ platform::Quat EffectsManager::CameraRotation() {
     return platform::kIdentityRotation;
 }
 
-void EffectsManager::SetupFloatingText(const std::string& text, platform::Vec3 pos, std::string_view sprite,
-                                       Color textColor, float pause) {
+void EffectsManager::SetupFloatingText(const std::string& text, platform::Vec3 pos,
+                                       std::string_view sprite, Color textColor, float pause) {
     const platform::Quat rotation = CameraRotation();
     ObjectPooler* pooler = PoolerFor(ObjectType::FloatingText);
     if (!pooler) return;
@@ -125,7 +130,9 @@ void EffectsManager::SetupFloatingText(const std::string& text, platform::Vec3 p
 
 // --- gold coins ---
 
-void EffectsManager::SpawnGold(platform::Vec3 groundPos) { StartRoutine(SpawnGoldCoinCO(groundPos)); }
+void EffectsManager::SpawnGold(platform::Vec3 groundPos) {
+    StartRoutine(SpawnGoldCoinCO(groundPos));
+}
 
 platform::Routine EffectsManager::SpawnGoldCoinCO(platform::Vec3 groundPos) {
     ObjectPooler* pooler = PoolerFor(ObjectType::MonsterGold);
@@ -151,13 +158,15 @@ platform::Routine EffectsManager::SpawnGoldCoinCO(platform::Vec3 groundPos) {
         const float length = glm::length(direction);
         direction = length > kMinDirectionLength ? direction / length : platform::Vec3{0.0f};
     }
-    const platform::Vec3 landingPos = groundPos - direction + platform::Vec3{0.0f, kLandingHeight, 0.0f};
+    const platform::Vec3 landingPos =
+        groundPos - direction + platform::Vec3{0.0f, kLandingHeight, 0.0f};
     const float duration = platform::Random::Range(kMinDropSeconds, kMaxDropSeconds);
     const float jumpPower = platform::Random::Range(kMinJumpPower, kMaxJumpPower);
 
     platform::TweenSystem& tweens = scene().Service<platform::TweenSystem>();
     platform::Sequence drop = tweens.CreateSequence();
-    drop.Append(tweens.Scale(*obj, goldCoin->fullScale(), kGrowShare * duration).SetEase(platform::Ease::OutBack))
+    drop.Append(tweens.Scale(*obj, goldCoin->fullScale(), kGrowShare * duration)
+                    .SetEase(platform::Ease::OutBack))
         .Join(tweens.Jump(*obj, landingPos, jumpPower, kDropHops, duration));
     const platform::Ref<GoldCoin> coin(goldCoin);
     co_await platform::Wait::Completion(drop);
@@ -172,19 +181,22 @@ platform::Routine EffectsManager::SpawnGoldCoinCO(platform::Vec3 groundPos) {
 }
 
 bool EffectsManager::IsLying(const GoldCoin& goldCoin) const {
-    return std::any_of(currLevelGolds.begin(), currLevelGolds.end(),
-                       [&goldCoin](const platform::Ref<GoldCoin>& lying) { return lying == &goldCoin; });
+    return std::any_of(
+        currLevelGolds.begin(), currLevelGolds.end(),
+        [&goldCoin](const platform::Ref<GoldCoin>& lying) { return lying == &goldCoin; });
 }
 
 bool EffectsManager::HasIdleGold() const {
-    return std::any_of(currLevelGolds.begin(), currLevelGolds.end(),
-                       [](const platform::Ref<GoldCoin>& lying) { return !lying || !lying->isCollecting(); });
+    return std::any_of(
+        currLevelGolds.begin(), currLevelGolds.end(),
+        [](const platform::Ref<GoldCoin>& lying) { return !lying || !lying->isCollecting(); });
 }
 
 void EffectsManager::ForgetGold(const platform::Ref<GoldCoin>& goldCoin) {
     // A vanished coin reads empty, like every other vanished one: all go.
-    std::erase_if(currLevelGolds,
-                  [&goldCoin](const platform::Ref<GoldCoin>& lying) { return !lying || lying == goldCoin; });
+    std::erase_if(currLevelGolds, [&goldCoin](const platform::Ref<GoldCoin>& lying) {
+        return !lying || lying == goldCoin;
+    });
 }
 
 platform::Task EffectsManager::CollectGoldCoin(platform::Ref<GoldCoin> goldCoin, int index) {
@@ -237,7 +249,8 @@ platform::Task EffectsManager::CollectGoldCoinTask(platform::Ref<EffectsManager>
         const platform::Vec3 toChest = chest - coinTransform.Position();
         const float distance = glm::length(toChest);
         if (distance <= arrivalDistance) break;
-        const platform::Vec3 direction = distance > kMinDirectionLength ? toChest / distance : platform::Vec3{0.0f};
+        const platform::Vec3 direction =
+            distance > kMinDirectionLength ? toChest / distance : platform::Vec3{0.0f};
         const float frameTime = platform::Time::deltaTime();
         // Never past the chest: steps of up to 80 × frame time against an
         // arrival distance of 0.1 would swing the coin round the chest for
@@ -315,7 +328,8 @@ void EffectsManager::CreoAnim(platform::Vec3 pos) {
     }
 }
 
-platform::Routine EffectsManager::CREO_WaitForDamage(platform::Ref<ProjectileScript> projectileScript, float delay) {
+platform::Routine EffectsManager::CREO_WaitForDamage(
+    platform::Ref<ProjectileScript> projectileScript, float delay) {
     if (!projectileScript) co_return;
     // Taken now: once given back, the bolt may fly for someone else.
     const platform::Ref<AbstractUnit> target = projectileScript->targetUnit;

@@ -54,7 +54,8 @@ public:
 
     // A pooled one-shot effect at pos (no rotation), under parentObj if given
     // (world placement kept), given back 1 s of real time later.
-    void SpawnEffect(ObjectType effectType, platform::Vec3 pos, platform::Transform* parentObj = nullptr);
+    void SpawnEffect(ObjectType effectType, platform::Vec3 pos,
+                     platform::Transform* parentObj = nullptr);
 
     // --- gold coins ---
     // Starts SpawnGoldCoinCO(groundPos) on this manager.
@@ -89,7 +90,8 @@ public:
     // After delay seconds of game time, the bolt's target (as it was when the
     // routine started) takes 20 damage; a target destroyed meanwhile is
     // skipped, a dead one ignores it.
-    platform::Routine CREO_WaitForDamage(platform::Ref<ProjectileScript> projectileScript, float delay);
+    platform::Routine CREO_WaitForDamage(platform::Ref<ProjectileScript> projectileScript,
+                                         float delay);
 
     // The damage number at pos: no icon, the damage colour.
     void SpawnDamageText(platform::Vec3 pos, float damageAmount);
@@ -104,14 +106,14 @@ private:
     // A pooled floating text at pos, facing as the main camera does; an
     // empty sprite shows no icon. pause: how long it rests at full size
     // (negative: it starts rising before its pop-in ends).
-    void SetupFloatingText(const std::string& text, platform::Vec3 pos, std::string_view sprite, Color textColor,
-                           float pause);
+    void SetupFloatingText(const std::string& text, platform::Vec3 pos, std::string_view sprite,
+                           Color textColor, float pause);
     // The main camera's world rotation; identity without a camera.
     platform::Quat CameraRotation();
     // Whether the coin has landed and is not yet collected.
     bool IsLying(const GoldCoin& goldCoin) const;
-    static platform::Task CollectGoldCoinTask(platform::Ref<EffectsManager> manager, platform::Ref<GoldCoin> goldCoin,
-                                              int index);
+    static platform::Task CollectGoldCoinTask(platform::Ref<EffectsManager> manager,
+                                              platform::Ref<GoldCoin> goldCoin, int index);
     // Takes a finished (or vanished) coin out of currLevelGolds.
     void ForgetGold(const platform::Ref<GoldCoin>& goldCoin);
 

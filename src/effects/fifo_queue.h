@@ -42,7 +42,9 @@ public:
         using reference = const T&;
 
         const_iterator(const FifoQueue* queue, std::size_t index) : _queue(queue), _index(index) {}
-        reference operator*() const { return _queue->_slots[(_queue->_head + _index) % _queue->_slots.size()]; }
+        reference operator*() const {
+            return _queue->_slots[(_queue->_head + _index) % _queue->_slots.size()];
+        }
         pointer operator->() const { return &**this; }
         const_iterator& operator++() {
             ++_index;
@@ -53,7 +55,9 @@ public:
             ++_index;
             return before;
         }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a._index == b._index; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a._index == b._index;
+        }
 
     private:
         const FifoQueue* _queue;
@@ -66,7 +70,8 @@ public:
 private:
     void Grow() {
         std::vector<T> grown(_slots.empty() ? 8 : _slots.size() * 2);
-        for (std::size_t i = 0; i < _count; ++i) grown[i] = std::move(_slots[(_head + i) % _slots.size()]);
+        for (std::size_t i = 0; i < _count; ++i)
+            grown[i] = std::move(_slots[(_head + i) % _slots.size()]);
         _slots = std::move(grown);
         _head = 0;
     }

@@ -34,7 +34,8 @@ std::string FixedPointText(double value, int decimals) {
     if (magnitude == 0.0 || shift >= 0) {
         // A whole number: its exact digits, then zeros.
         char buffer[400] = {};
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
         (void)error;
         text.append(buffer, end);
         if (decimals > 0) text.append(".").append(static_cast<std::size_t>(decimals), '0');

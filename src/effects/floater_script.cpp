@@ -23,7 +23,9 @@ void FloaterScript::OnFrame() {
     // The bob follows the clock of the latest physics step, as the coin's
     // collider is placed there.
     const auto t = static_cast<float>(scene().Service<platform::PhysicsWorld>().lastStepTime());
-    tempPos = _posOffset + platform::Vec3{0.0f, yOffset + amplitude * std::sin(t * glm::pi<float>() * frequency), 0.0f};
+    tempPos = _posOffset +
+              platform::Vec3{0.0f, yOffset + amplitude * std::sin(t * glm::pi<float>() * frequency),
+                             0.0f};
 
     const float fraction = std::clamp(frameTime * kFollowPerSecond, 0.0f, 1.0f);
     self.SetPositionAndRotation(glm::mix(position, tempPos, fraction),

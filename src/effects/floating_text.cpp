@@ -11,11 +11,13 @@ void FloatingText::OnCreated() {
     // The template is built before this runs, so a missing part is an
     // authoring fault: say so once here instead of on every number.
     if (!textObj || !image || !canvasGroup) {
-        platform::Log::Error("The floating text [{0}] misses its textObj, image or canvasGroup", gameObject().name());
+        platform::Log::Error("The floating text [{0}] misses its textObj, image or canvasGroup",
+                             gameObject().name());
     }
 }
 
-void FloatingText::SetupFloatingText(const std::string& str, std::string_view sprite, Color textColor, float pause) {
+void FloatingText::SetupFloatingText(const std::string& str, std::string_view sprite,
+                                     Color textColor, float pause) {
     if (platform::UiText* text = textObj.Get()) {
         text->text = str;
         text->color = platform::UiColor{textColor.r, textColor.g, textColor.b, textColor.a};
@@ -42,11 +44,14 @@ platform::Routine FloatingText::FloatingAnimCO(float pause) {
         platform::TweenSystem& tweens = scene().Service<platform::TweenSystem>();
         const platform::Ref<platform::UiCanvasGroup> fading = group;
         platform::Sequence sequence = tweens.CreateSequence();
-        sequence.Insert(0.0f, tweens.Scale(popped, platform::Vec3{1.0f}, 0.3f).SetEase(platform::Ease::OutBack));
+        sequence.Insert(
+            0.0f,
+            tweens.Scale(popped, platform::Vec3{1.0f}, 0.3f).SetEase(platform::Ease::OutBack));
         sequence.Insert(pause + 0.3f, tweens
                                           .Float(*group, 1.0f, 0.0f, 0.3f,
                                                  [fading](float alpha) {
-                                                     if (platform::UiCanvasGroup* g = fading.Get()) g->SetAlpha(alpha);
+                                                     if (platform::UiCanvasGroup* g = fading.Get())
+                                                         g->SetAlpha(alpha);
                                                  })
                                           .SetEase(platform::Ease::Linear));
         sequence.Join(tweens.MoveHeight(*self, y0 + 2.0f, 0.3f).SetEase(platform::Ease::InQuad));
@@ -57,5 +62,6 @@ platform::Routine FloatingText::FloatingAnimCO(float pause) {
     if (platform::UiText* text = textObj.Get()) text->text.clear();
     if (platform::UiImage* icon = image.Get()) icon->sprite.clear();
     if (platform::UiCanvasGroup* fadedGroup = canvasGroup.Get()) fadedGroup->SetAlpha(1.0f);
-    if (ObjectPooler* pooler = ObjectPooler::instance) pooler->ReturnToPool(ObjectType::FloatingText, &gameObject());
+    if (ObjectPooler* pooler = ObjectPooler::instance)
+        pooler->ReturnToPool(ObjectType::FloatingText, &gameObject());
 }

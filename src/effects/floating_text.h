@@ -30,7 +30,8 @@ public:
 
     // Shows str in textColor (with the icon when sprite is not empty) and
     // starts the animation. The object must be active (taken from its pool).
-    void SetupFloatingText(const std::string& str, std::string_view sprite, Color textColor, float pause);
+    void SetupFloatingText(const std::string& str, std::string_view sprite, Color textColor,
+                           float pause);
     // Pop-in over 0.3 s, rest, then rise and fade over 0.3 s from pause + 0.3;
     // then reset and back to the pool. Game time.
     platform::Routine FloatingAnimCO(float pause);

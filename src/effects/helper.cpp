@@ -48,7 +48,8 @@ std::string Helper::FormatNumber(double number) {
     const double digits = std::floor(std::log10(number) + 1.0);
     if (digits >= 4.0) {
         for (const CompactUnit& unit : kCompactUnits) {
-            if (digits >= unit.digits) return FixedPointText(number / unit.divisor, 2).append(unit.suffix);
+            if (digits >= unit.digits)
+                return FixedPointText(number / unit.divisor, 2).append(unit.suffix);
         }
     }
     if (digits >= 2.0) return FixedPointText(number, 0);
@@ -94,7 +95,8 @@ std::string Helper::FormatTimerWithoutLetter(float sec) {
     if (sec >= 3600.0f) {
         const auto hours = static_cast<std::int64_t>(sec / 3600.0f);
         const float minutes = std::fmod(sec, 3600.0f) / 60.0f;
-        return std::to_string(hours) + ":" + std::to_string(static_cast<std::int64_t>(std::round(minutes)));
+        return std::to_string(hours) + ":" +
+               std::to_string(static_cast<std::int64_t>(std::round(minutes)));
     }
     if (sec < 60.0f) return "0:" + PaddedDigits(static_cast<std::int64_t>(std::round(sec)), 2);
     const auto minutes = static_cast<std::int64_t>(sec / 60.0f);
@@ -114,7 +116,8 @@ void Helper::SetupTextRectSize(platform::UiText& text) {
     element->sizeDelta.x = text.fontSize * static_cast<float>(characters) * 0.5f;
 }
 
-platform::Vec3 Helper::GetRandBoxPos(const platform::BoxCollider& boxCollider, int index, float gap) {
+platform::Vec3 Helper::GetRandBoxPos(const platform::BoxCollider& boxCollider, int index,
+                                     float gap) {
     const platform::Transform& box = boxCollider.transform();
     const platform::Vec3 right = glm::normalize(box.Right());
     const float width = boxCollider.size().x;

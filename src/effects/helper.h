@@ -23,8 +23,8 @@ public:
     // Animation parameters by name: the animator takes names directly.
     static constexpr std::string_view animAttackSpeedModifier = "AttackSpeedModifier";
     static constexpr std::string_view movingAnimModifier = "MovingModifier";
-    static constexpr std::array<std::string_view, 12> months{"jan", "feb", "mar", "apr", "may", "jun",
-                                                             "jul", "aug", "sep", "oct", "nov", "dec"};
+    static constexpr std::array<std::string_view, 12> months{
+        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
     // Compact notation: 7.50, 43, 1.23K, 1000.00K, 1.50M ... 1.00QC. Below 10
     // two decimals unless the fraction is below 0.01; negative numbers whole,
@@ -47,5 +47,6 @@ public:
     // The box's left end (from its object's position, along its world right
     // axis, by half its unscaled width) stepped `index` times `gap` to the
     // right. Nothing is random, whatever the name says.
-    static platform::Vec3 GetRandBoxPos(const platform::BoxCollider& boxCollider, int index, float gap);
+    static platform::Vec3 GetRandBoxPos(const platform::BoxCollider& boxCollider, int index,
+                                        float gap);
 };

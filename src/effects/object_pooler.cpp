@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string ContainerName(const platform::ObjectTemplate& recipe) { return recipe.name() + "s' Pool"; }
+std::string ContainerName(const platform::ObjectTemplate& recipe) {
+    return recipe.name() + "s' Pool";
+}
 
 }  // namespace
 
@@ -43,11 +45,13 @@ void ObjectPooler::InitPools() {
     for (const Pool& pool : pools) {
         const std::string_view kind = ToString(pool.objectType);
         if (poolDictionary.contains(pool.objectType)) {
-            platform::Log::Warning("The [{0}] object type has a second pool entry; the first one is kept", kind);
+            platform::Log::Warning(
+                "The [{0}] object type has a second pool entry; the first one is kept", kind);
             continue;
         }
         if (!pool.objectTemplate || !pool.objectTemplate->IsValid()) {
-            platform::Log::Error("The pool entry of [{0}] object type has no object template", kind);
+            platform::Log::Error("The pool entry of [{0}] object type has no object template",
+                                 kind);
             continue;
         }
         _templates[pool.objectType] = pool.objectTemplate;
@@ -62,7 +66,8 @@ void ObjectPooler::InitPools() {
 }
 
 platform::GameObject& ObjectPooler::MakeContainer(ObjectType objectType) {
-    platform::GameObject& container = scene().CreateObject(ContainerName(*_templates[objectType]), &gameObject());
+    platform::GameObject& container =
+        scene().CreateObject(ContainerName(*_templates[objectType]), &gameObject());
     container.transform().SetLocalPosition(platform::Vec3{0.0f});
     container.transform().SetLocalRotation(platform::kIdentityRotation);
     return container;
@@ -80,8 +85,9 @@ platform::GameObject& ObjectPooler::ContainerOf(ObjectType objectType) {
     return made;
 }
 
-platform::GameObject* ObjectPooler::MakeInto(const platform::ObjectTemplate& recipe, platform::GameObject& container,
-                                             ObjectType objectType, bool free) {
+platform::GameObject* ObjectPooler::MakeInto(const platform::ObjectTemplate& recipe,
+                                             platform::GameObject& container, ObjectType objectType,
+                                             bool free) {
     platform::GameObject& made = scene().Instantiate(recipe, &container);
     if (free) made.SetActive(false);
     _members[KeyOf(made)] = Member{objectType, 0, free};
@@ -100,7 +106,8 @@ platform::GameObject* ObjectPooler::TakeFree(ObjectType objectType) {
 }
 
 platform::GameObject* ObjectPooler::Grow(ObjectType objectType) {
-    platform::Log::Warning("The [{0}] pool is empty; one more object is made from its template", ToString(objectType));
+    platform::Log::Warning("The [{0}] pool is empty; one more object is made from its template",
+                           ToString(objectType));
     return MakeInto(*_templates[objectType], ContainerOf(objectType), objectType, false);
 }
 
@@ -118,7 +125,8 @@ platform::GameObject* ObjectPooler::GetObjectFromPool(ObjectType objectType) {
     return obj;
 }
 
-platform::GameObject* ObjectPooler::GetObjectFromPool(ObjectType objectType, platform::Vec3 pos, platform::Quat rot) {
+platform::GameObject* ObjectPooler::GetObjectFromPool(ObjectType objectType, platform::Vec3 pos,
+                                                      platform::Quat rot) {
     platform::GameObject* obj = GetObjectFromPool(objectType);
     if (obj) obj->transform().SetPositionAndRotation(pos, rot);
     return obj;
@@ -126,7 +134,8 @@ platform::GameObject* ObjectPooler::GetObjectFromPool(ObjectType objectType, pla
 
 void ObjectPooler::ReturnToPool(ObjectType objectType, platform::GameObject* obj) {
     if (!obj || !obj->IsAlive()) {
-        platform::Log::Warning("A destroyed object cannot go back to the [{0}] pool", ToString(objectType));
+        platform::Log::Warning("A destroyed object cannot go back to the [{0}] pool",
+                               ToString(objectType));
         return;
     }
     if (!poolDictionary.contains(objectType)) {
@@ -136,19 +145,22 @@ void ObjectPooler::ReturnToPool(ObjectType objectType, platform::GameObject* obj
     const std::uint64_t key = KeyOf(*obj);
     auto found = _members.find(key);
     if (found == _members.end()) {
-        platform::Log::Warning("[{0}] was not made by the [{1}] pool; it joins it", obj->name(), ToString(objectType));
+        platform::Log::Warning("[{0}] was not made by the [{1}] pool; it joins it", obj->name(),
+                               ToString(objectType));
         found = _members.emplace(key, Member{objectType, 0, false}).first;
     }
     Member& member = found->second;
     if (member.free) {
-        platform::Log::Warning("[{0}] is already free in the [{1}] pool; it is not given back twice", obj->name(),
-                               ToString(member.objectType));
+        platform::Log::Warning(
+            "[{0}] is already free in the [{1}] pool; it is not given back twice", obj->name(),
+            ToString(member.objectType));
         return;
     }
     if (member.objectType != objectType) {
         // Counts per kind stay right only if every object goes home.
-        platform::Log::Warning("[{0}] belongs to the [{1}] pool, not the [{2}] pool; it goes back to its own",
-                               obj->name(), ToString(member.objectType), ToString(objectType));
+        platform::Log::Warning(
+            "[{0}] belongs to the [{1}] pool, not the [{2}] pool; it goes back to its own",
+            obj->name(), ToString(member.objectType), ToString(objectType));
     }
     member.free = true;
     obj->SetActive(false);
@@ -156,7 +168,8 @@ void ObjectPooler::ReturnToPool(ObjectType objectType, platform::GameObject* obj
     poolDictionary[member.objectType].emplace_back(obj);
 }
 
-void ObjectPooler::ReturnToPoolWithDelay(ObjectType objectType, platform::GameObject* obj, float delay) {
+void ObjectPooler::ReturnToPoolWithDelay(ObjectType objectType, platform::GameObject* obj,
+                                         float delay) {
     // Float arithmetic on purpose: 0.02 s is 20 ms here, not 19.
     const float scaled = delay * 1000.0f;
     int milliseconds = 0;
@@ -172,17 +185,20 @@ void ObjectPooler::ReturnToPoolWithDelay(ObjectType objectType, platform::GameOb
     (void)scene().routines().Spawn(DelayedReturn(this, objectType, obj, use, milliseconds));
 }
 
-platform::Task ObjectPooler::DelayedReturn(platform::Ref<ObjectPooler> pooler, ObjectType objectType,
-                                           platform::Ref<platform::GameObject> obj, std::uint32_t use,
-                                           int milliseconds) {
+platform::Task ObjectPooler::DelayedReturn(platform::Ref<ObjectPooler> pooler,
+                                           ObjectType objectType,
+                                           platform::Ref<platform::GameObject> obj,
+                                           std::uint32_t use, int milliseconds) {
     co_await platform::Wait::RealMilliseconds(milliseconds);
     ObjectPooler* self = pooler.Get();
     platform::GameObject* target = obj.Get();
     if (!self || !target) co_return;
     const auto found = self->_members.find(KeyOf(*target));
     if (found != self->_members.end() && !found->second.free && found->second.use != use) {
-        platform::Log::Warning("A delayed give-back of [{0}] to the [{1}] pool is dropped: it was taken again meanwhile",
-                               target->name(), ToString(objectType));
+        platform::Log::Warning(
+            "A delayed give-back of [{0}] to the [{1}] pool is dropped: it was taken again "
+            "meanwhile",
+            target->name(), ToString(objectType));
         co_return;
     }
     self->ReturnToPool(objectType, target);

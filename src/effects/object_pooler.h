@@ -60,7 +60,8 @@ public:
     // space, by the first form); its parent stays the container. nullptr
     // only for a kind without a pool entry. Valid within the caller's call;
     // hold a Ref across frames.
-    platform::GameObject* GetObjectFromPool(ObjectType objectType, platform::Vec3 pos, platform::Quat rot);
+    platform::GameObject* GetObjectFromPool(ObjectType objectType, platform::Vec3 pos,
+                                            platform::Quat rot);
     platform::GameObject* GetObjectFromPool(ObjectType objectType);
 
     // Makes obj free at once: deactivated, under its container with its local
@@ -90,8 +91,9 @@ private:
     platform::GameObject& ContainerOf(ObjectType objectType);
     platform::GameObject* TakeFree(ObjectType objectType);
     platform::GameObject* Grow(ObjectType objectType);
-    platform::GameObject* MakeInto(const platform::ObjectTemplate& recipe, platform::GameObject& container,
-                                   ObjectType objectType, bool free);
+    platform::GameObject* MakeInto(const platform::ObjectTemplate& recipe,
+                                   platform::GameObject& container, ObjectType objectType,
+                                   bool free);
     // A background wait, then ReturnToPool on the main thread; a task of the
     // scene's scheduler, so it ends with the scene.
     static platform::Task DelayedReturn(platform::Ref<ObjectPooler> pooler, ObjectType objectType,

@@ -9,7 +9,8 @@ enum class CurrencyType : int {
     Gold = 1,
 };
 
-inline constexpr std::array<CurrencyType, 2> kAllCurrencyTypes{CurrencyType::Exp, CurrencyType::Gold};
+inline constexpr std::array<CurrencyType, 2> kAllCurrencyTypes{CurrencyType::Exp,
+                                                               CurrencyType::Gold};
 
 constexpr std::string_view ToString(CurrencyType type) {
     switch (type) {

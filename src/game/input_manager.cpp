@@ -33,8 +33,8 @@ void InputManager::HandleInput() {
     const platform::Ray ray = camera->ScreenPointToRay(input.pointerPosition());
     if (IsPointerOverUIObject()) return;
 
-    const auto hit = scene().Service<platform::PhysicsWorld>().Raycast(ray.origin, ray.direction, kMaxTapDistance,
-                                                                       goldCoinsLayerMask);
+    const auto hit = scene().Service<platform::PhysicsWorld>().Raycast(
+        ray.origin, ray.direction, kMaxTapDistance, goldCoinsLayerMask);
     if (!hit || !hit->collider) return;
     GoldCoin* goldCoin = hit->collider->gameObject().GetComponent<GoldCoin>();
     if (!goldCoin) return;

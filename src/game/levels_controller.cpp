@@ -84,8 +84,10 @@ void LevelsController::CalculateLevelProps() {
     const int level = currLevel;
     currLevelEnemiesDamage =
         initEnemiesDamage + properties.enemiesDamageIncrementor * static_cast<float>(level - 1);
-    currLevelEnemiesHp = initEnemiesHp + properties.enemiesHpIncrementor * static_cast<float>(level - 1);
-    isCurrLevelWithBoss = properties.bossLevelFrequency != 0 && level % properties.bossLevelFrequency == 0;
+    currLevelEnemiesHp =
+        initEnemiesHp + properties.enemiesHpIncrementor * static_cast<float>(level - 1);
+    isCurrLevelWithBoss =
+        properties.bossLevelFrequency != 0 && level % properties.bossLevelFrequency == 0;
 
     MonsterSpawner& spawner = *MonsterSpawner::instance;
     spawner.spawnedMonstersOnCurrLevel = 0;
@@ -93,12 +95,14 @@ void LevelsController::CalculateLevelProps() {
     const float countDraw =
         platform::Random::Range(properties.monsterOnLevelRange.x, properties.monsterOnLevelRange.y);
     const int count = std::max(0, RoundHalfEven(countDraw));
-    std::vector<int> spawnList(static_cast<std::size_t>(count), static_cast<int>(MonsterType::Simple));
+    std::vector<int> spawnList(static_cast<std::size_t>(count),
+                               static_cast<int>(MonsterType::Simple));
     PlaceSpecialMonsters(spawnList);
     if (isCurrLevelWithBoss) PlaceBoss(spawnList);
 
     spawner.toSpawnMonstersTypesOnCurrLevel.clear();
-    for (int type : spawnList) spawner.toSpawnMonstersTypesOnCurrLevel.push_back(static_cast<MonsterType>(type));
+    for (int type : spawnList)
+        spawner.toSpawnMonstersTypesOnCurrLevel.push_back(static_cast<MonsterType>(type));
 
     levelTimer = properties.averageLevelDuration *
                  platform::Random::Range(properties.averageLevelDurationModifierRange.x,
@@ -109,7 +113,8 @@ void LevelsController::CalculateLevelProps() {
 int LevelsController::SpecialAmount(const MonsterSpawnProps& row, int level) {
     if (level < row.minLevel) return 0;
     return std::min(row.maxAmount,
-                    RoundHalfEven(row.startValue + row.levelIncrementor * static_cast<float>(level - row.minLevel)));
+                    RoundHalfEven(row.startValue +
+                                  row.levelIncrementor * static_cast<float>(level - row.minLevel)));
 }
 
 void LevelsController::PlaceSpecialMonsters(std::vector<int>& spawnList) {
@@ -123,14 +128,16 @@ void LevelsController::PlaceSpecialMonsters(std::vector<int>& spawnList) {
         std::vector<int> slots;
         slots.reserve(static_cast<std::size_t>(amount));
         for (int i = 0; i < amount; ++i) slots.push_back(platform::Random::Range(0, count));
-        for (int slot : slots) spawnList[static_cast<std::size_t>(slot)] = static_cast<int>(row.monsterType);
+        for (int slot : slots)
+            spawnList[static_cast<std::size_t>(slot)] = static_cast<int>(row.monsterType);
     }
 }
 
 void LevelsController::PlaceBoss(std::vector<int>& spawnList) {
     std::vector<int> simpleSlots;
     for (std::size_t i = 0; i < spawnList.size(); ++i) {
-        if (spawnList[i] == static_cast<int>(MonsterType::Simple)) simpleSlots.push_back(static_cast<int>(i));
+        if (spawnList[i] == static_cast<int>(MonsterType::Simple))
+            simpleSlots.push_back(static_cast<int>(i));
     }
     if (simpleSlots.empty()) {
         // Every slot is taken (or there are none): the boss joins the end of
@@ -140,7 +147,8 @@ void LevelsController::PlaceBoss(std::vector<int>& spawnList) {
     }
     // Repeating the scan until five candidates keeps every Simple slot equally likely.
     std::vector<int> candidates;
-    while (candidates.size() < 5) candidates.insert(candidates.end(), simpleSlots.begin(), simpleSlots.end());
+    while (candidates.size() < 5)
+        candidates.insert(candidates.end(), simpleSlots.begin(), simpleSlots.end());
     const int pick = platform::Random::Range(0, static_cast<int>(candidates.size()));
     spawnList[static_cast<std::size_t>(candidates[static_cast<std::size_t>(pick)])] =
         static_cast<int>(MonsterType::Boss_1);
@@ -188,8 +196,8 @@ platform::Routine LevelsController::AdvanceToNextLevel() {
     ++currLevel;
     GameManager::instance->AddCurrency(
         CurrencyType::Exp,
-        UpgradesManager::instance->GetUpgradeValue(UpgradeType::ExperiencePerLevel, UpgradeValueType::UpgradeValue,
-                                                   false, 0));
+        UpgradesManager::instance->GetUpgradeValue(UpgradeType::ExperiencePerLevel,
+                                                   UpgradeValueType::UpgradeValue, false, 0));
     CalculateLevelProps();
     advancedToNextLevel.Invoke();
     _isAdvancingLevel = false;
@@ -203,9 +211,12 @@ platform::Routine LevelsController::EndLevels() {
     game.gameEnded.Invoke();
     // The monsters freeze where they stand.
     if (MonsterSpawner::instance) {
-        for (const platform::Ref<MonsterController>& monster : MonsterSpawner::instance->AliveMonsters()) {
-            if (UnitMovingController* moving = monster->unitMovingController.Get()) moving->canMove = false;
-            if (CharacterAnimationController* animation = monster->characterAnimatorController.Get()) {
+        for (const platform::Ref<MonsterController>& monster :
+             MonsterSpawner::instance->AliveMonsters()) {
+            if (UnitMovingController* moving = monster->unitMovingController.Get())
+                moving->canMove = false;
+            if (CharacterAnimationController* animation =
+                    monster->characterAnimatorController.Get()) {
                 animation->ChangeAnimation(AnimationType::Idle);
             }
         }

@@ -15,8 +15,9 @@ void LocationLoopingController::OnDestroyed() {
 }
 
 void LocationLoopingController::OnActivated() {
-    const bool hasTales = std::any_of(locationTales.begin(), locationTales.end(),
-                                      [](const platform::Ref<platform::GameObject>& tale) { return bool(tale); });
+    const bool hasTales =
+        std::any_of(locationTales.begin(), locationTales.end(),
+                    [](const platform::Ref<platform::GameObject>& tale) { return bool(tale); });
     if (!hasTales) PrepareTales();
 }
 
@@ -29,14 +30,15 @@ platform::GameObject* LocationLoopingController::MakeTale(platform::Vec3 positio
         platform::Log::Error("There is no location tale template");
         return nullptr;
     }
-    return &scene().Instantiate(*locationTalePrefab, locationTalesHolder.Get(), position, platform::kIdentityRotation);
+    return &scene().Instantiate(*locationTalePrefab, locationTalesHolder.Get(), position,
+                                platform::kIdentityRotation);
 }
 
 void LocationLoopingController::PrepareTales() {
     const float start = locationTaleLength * (0.5f - respawnTaleThreshold);
     for (int i = 0; i < 2; ++i) {
-        if (platform::GameObject* tale =
-                MakeTale(platform::Vec3{0.0f, 0.0f, start + locationTaleLength * static_cast<float>(i)})) {
+        if (platform::GameObject* tale = MakeTale(
+                platform::Vec3{0.0f, 0.0f, start + locationTaleLength * static_cast<float>(i)})) {
             locationTales.emplace_back(tale);
         }
     }
@@ -56,13 +58,15 @@ void LocationLoopingController::CheckForRepositioningTale() {
 void LocationLoopingController::RepositionFirstTale() {
     platform::Log::Info("Repos first tale");
     // Tiles someone else destroyed are forgotten, so the front is a live one.
-    std::erase_if(locationTales, [](const platform::Ref<platform::GameObject>& tale) { return !tale; });
+    std::erase_if(locationTales,
+                  [](const platform::Ref<platform::GameObject>& tale) { return !tale; });
     if (locationTales.empty()) return;
     platform::GameObject* back = locationTales.front().Get();
     locationTales.erase(locationTales.begin());
     scene().Destroy(*back);
     if (locationTales.empty()) return;
     const platform::Vec3 front = locationTales.front()->transform().Position();
-    if (platform::GameObject* tale = MakeTale(front + platform::Vec3{0.0f, 0.0f, locationTaleLength}))
+    if (platform::GameObject* tale =
+            MakeTale(front + platform::Vec3{0.0f, 0.0f, locationTaleLength}))
         locationTales.emplace_back(tale);
 }

@@ -44,7 +44,8 @@ std::vector<platform::Ref<MonsterController>> MonsterSpawner::AliveMonsters() co
 const platform::ObjectTemplate* MonsterSpawner::GetMonsterByType(MonsterType monsterType) const {
     for (const MonsterPref& pref : monstersPrefs) {
         // An entry without a recipe cannot build a monster: it is no template.
-        if (pref.monsterType == monsterType && pref.objectTemplate.IsValid()) return &pref.objectTemplate;
+        if (pref.monsterType == monsterType && pref.objectTemplate.IsValid())
+            return &pref.objectTemplate;
     }
     platform::Log::Error("There is no monster with [{0}] type", ToString(monsterType));
     return nullptr;
@@ -83,12 +84,13 @@ void MonsterSpawner::ResetNextSpawningTime() {
     } else {
         // Dividing by it would push the next release to infinity (or NaN)
         // and stop spawning for the rest of the run; release without delay.
-        ReportOnce(_reportedLevelDuration,
-                   "Average level duration {0} is not positive; monsters are released without delay",
-                   properties.averageLevelDuration);
+        ReportOnce(
+            _reportedLevelDuration,
+            "Average level duration {0} is not positive; monsters are released without delay",
+            properties.averageLevelDuration);
     }
-    const float delay =
-        platform::Random::Range(properties.monsterSpawnDelayRange.x, properties.monsterSpawnDelayRange.y);
+    const float delay = platform::Random::Range(properties.monsterSpawnDelayRange.x,
+                                                properties.monsterSpawnDelayRange.y);
     nextSpawningTime = static_cast<float>(platform::Time::time()) + perSecond * delay;
 }
 
@@ -98,7 +100,8 @@ float MonsterSpawner::DrawSpawnAngle(float segmentAngle) {
         // two edges do, which a float draw all but never hits): redrawing
         // would stall the game, so the monster comes at an edge.
         ReportOnce(_reportedNarrowSector,
-                   "Monster spawning sector angle {0} leaves no room beyond 40 degrees; monsters appear at 40",
+                   "Monster spawning sector angle {0} leaves no room beyond 40 degrees; monsters "
+                   "appear at 40",
                    segmentAngle);
         return platform::Random::Range(0, 2) == 0 ? -kMinSpawnAngle : kMinSpawnAngle;
     }
@@ -116,10 +119,11 @@ void MonsterSpawner::SpawnMonster() {
     const GameProperties& properties = *GameManager::instance->gameProperties;
 
     // Just outside the hero's attack range, bosses farther out.
-    const float attackRange = UpgradesManager::instance
-                                  ? UpgradesManager::instance->GetUpgradeValue(
-                                        UpgradeType::AttackRange, UpgradeValueType::UpgradeValue, false, 0)
-                                  : 0.0f;
+    const float attackRange =
+        UpgradesManager::instance
+            ? UpgradesManager::instance->GetUpgradeValue(UpgradeType::AttackRange,
+                                                         UpgradeValueType::UpgradeValue, false, 0)
+            : 0.0f;
     float distance = attackRange + platform::Random::Range(properties.monsterSpawningDisRange.x,
                                                            properties.monsterSpawningDisRange.y);
     if (type == MonsterType::Boss_1) distance += kBossExtraDistance;
@@ -128,7 +132,8 @@ void MonsterSpawner::SpawnMonster() {
     const float angle = DrawSpawnAngle(properties.monsterSpawningCircleSegmentAngle);
     const float theta = (angle * 0.5f + kStraightBackDegrees) * kDegreesToRadians;
     const platform::Vec3 hero = HeroPosition();
-    const platform::Vec3 point{hero.x + distance * std::sin(theta), 0.0f, hero.z + distance * std::cos(theta)};
+    const platform::Vec3 point{hero.x + distance * std::sin(theta), 0.0f,
+                               hero.z + distance * std::cos(theta)};
 
     const platform::ObjectTemplate* recipe = GetMonsterByType(type);
     MonsterController* monster = nullptr;
@@ -137,7 +142,8 @@ void MonsterSpawner::SpawnMonster() {
             scene().Instantiate(*recipe, monstersHolder.Get(), point, platform::kIdentityRotation);
         monster = object.GetComponent<MonsterController>();
         if (!monster) {
-            platform::Log::Error("Monster template [{0}] builds no monster; nothing is released", recipe->name());
+            platform::Log::Error("Monster template [{0}] builds no monster; nothing is released",
+                                 recipe->name());
             scene().Destroy(object);
         }
     }
@@ -168,7 +174,7 @@ void MonsterSpawner::SpawnMonster() {
 
     const float chestHeight = monster->unitProps ? monster->unitProps->chestHeightOffset : 0.0f;
     if (EffectsManager::instance) {
-        EffectsManager::instance->SpawnEffect(ObjectType::MonsterSpawnEffect,
-                                              platform::Vec3{point.x, chestHeight, point.z}, nullptr);
+        EffectsManager::instance->SpawnEffect(
+            ObjectType::MonsterSpawnEffect, platform::Vec3{point.x, chestHeight, point.z}, nullptr);
     }
 }

@@ -14,7 +14,8 @@
 
 namespace fs = std::filesystem;
 
-JsonDataManager::JsonDataManager(fs::path dataFolder, std::shared_ptr<platform::Preferences> preferences)
+JsonDataManager::JsonDataManager(fs::path dataFolder,
+                                 std::shared_ptr<platform::Preferences> preferences)
     : _path(dataFolder.string()), _preferences(std::move(preferences)) {}
 
 void JsonDataManager::OnCreated() {
@@ -68,8 +69,10 @@ std::shared_ptr<CoreValues> JsonDataManager::LoadGeneralFile() {
     try {
         return std::make_shared<CoreValues>(ParseCoreValues(*text, _generalFileName));
     } catch (const platform::JsonError& error) {
-        platform::Log::Error("The save file is damaged ({0}); it is kept as {1}.corrupt and the game starts as a new player",
-                             error.what(), _generalFileName);
+        platform::Log::Error(
+            "The save file is damaged ({0}); it is kept as {1}.corrupt and the game starts as a "
+            "new player",
+            error.what(), _generalFileName);
         KeepAside(file, ".corrupt");
         return nullptr;
     }
@@ -97,9 +100,11 @@ void JsonDataManager::RepairRecord(CoreValues& values) {
     }
     for (CurrencyType type : kAllCurrencyTypes) {
         bool found = false;
-        for (const CurrencyEntity& currency : values.currencyEntities) found |= currency.currencyType == type;
+        for (const CurrencyEntity& currency : values.currencyEntities)
+            found |= currency.currencyType == type;
         if (!found) {
-            platform::Log::Warning("The save has no amount of currency [{0}]; it starts at 0", ToString(type));
+            platform::Log::Warning("The save has no amount of currency [{0}]; it starts at 0",
+                                   ToString(type));
             values.currencyEntities.emplace_back(type);
         }
     }

@@ -24,7 +24,8 @@ public:
     static constexpr const char* kFirstRunKey = "firstRun";
 
     // The preferences store outlives scenes; the scene builder passes it.
-    JsonDataManager(std::filesystem::path dataFolder, std::shared_ptr<platform::Preferences> preferences);
+    JsonDataManager(std::filesystem::path dataFolder,
+                    std::shared_ptr<platform::Preferences> preferences);
 
     void PrepareData();
     void PrepareUpgradesData();

@@ -37,12 +37,16 @@ enum class UpgradeChapterType : int {
     ExperienceGain = 2,
 };
 
-inline constexpr std::array<UpgradeType, 10> kAllUpgradeTypes{
-    UpgradeType::Damage,           UpgradeType::AttackSpeed,
-    UpgradeType::AttackRange,      UpgradeType::AttackDamagePerRange,
-    UpgradeType::CriticalChance,   UpgradeType::CriticalMultiplier,
-    UpgradeType::Health,           UpgradeType::HealthRegeneration,
-    UpgradeType::ExperiencePerEnemy, UpgradeType::ExperiencePerLevel};
+inline constexpr std::array<UpgradeType, 10> kAllUpgradeTypes{UpgradeType::Damage,
+                                                              UpgradeType::AttackSpeed,
+                                                              UpgradeType::AttackRange,
+                                                              UpgradeType::AttackDamagePerRange,
+                                                              UpgradeType::CriticalChance,
+                                                              UpgradeType::CriticalMultiplier,
+                                                              UpgradeType::Health,
+                                                              UpgradeType::HealthRegeneration,
+                                                              UpgradeType::ExperiencePerEnemy,
+                                                              UpgradeType::ExperiencePerLevel};
 
 inline constexpr std::array<UpgradeValueType, 3> kAllUpgradeValueTypes{
     UpgradeValueType::UpgradeCostPermanent, UpgradeValueType::UpgradeCost,

@@ -36,7 +36,8 @@ const UpgradeSO* UpgradesManager::GetUpgradeData(UpgradeType upgradeType) const 
     return nullptr;
 }
 
-UpgradeEntity* UpgradesManager::GetUpgradeEntity(UpgradeType upgradeType, UpgradesData& upgradesData) {
+UpgradeEntity* UpgradesManager::GetUpgradeEntity(UpgradeType upgradeType,
+                                                 UpgradesData& upgradesData) {
     for (UpgradeEntity& entity : upgradesData.upgradeEntities) {
         if (entity.upgradeType == upgradeType) return &entity;
     }
@@ -71,7 +72,8 @@ int UpgradesManager::LevelOf(UpgradeType upgradeType, bool isPermanent) const {
         levels = &*core.levelUpgradesData;
     }
     if (levels) {
-        if (const UpgradeEntity* entity = GetUpgradeEntity(upgradeType, *levels)) return entity->upgradeLevel;
+        if (const UpgradeEntity* entity = GetUpgradeEntity(upgradeType, *levels))
+            return entity->upgradeLevel;
     }
     platform::Log::Error("There is no {0} level record of upgrade [{1}]; level 1 is used",
                          isPermanent ? "permanent" : "run", ToString(upgradeType));
@@ -96,8 +98,9 @@ float UpgradesManager::GetUpgradeValue(UpgradeType upgradeType, UpgradeValueType
     return GetUpgradeApplication(upgradeType, upgradeValueType, isPermanent, levelApplication);
 }
 
-float UpgradesManager::GetUpgradeApplication(UpgradeType upgradeType, UpgradeValueType upgradeValueType,
-                                             bool isPermanent, int levelApplication) const {
+float UpgradesManager::GetUpgradeApplication(UpgradeType upgradeType,
+                                             UpgradeValueType upgradeValueType, bool isPermanent,
+                                             int levelApplication) const {
     const UpgradeSO* upgrade = GetUpgradeData(upgradeType);
     if (!upgrade) {
         platform::Log::Error("There is no upgrade with [{0}] upgrade type", ToString(upgradeType));
@@ -119,8 +122,9 @@ float UpgradesManager::GetUpgradeApplication(UpgradeType upgradeType, UpgradeVal
     const std::size_t needed =
         row->balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
     if (row->rates.size() < needed) {
-        platform::Log::Error("Upgrade [{0}] has {1} rates in its [{2}] row, {3} needed; missing rates read as 0",
-                             ToString(upgradeType), row->rates.size(), ToString(upgradeValueType), needed);
+        platform::Log::Error(
+            "Upgrade [{0}] has {1} rates in its [{2}] row, {3} needed; missing rates read as 0",
+            ToString(upgradeType), row->rates.size(), ToString(upgradeValueType), needed);
         float padded[2] = {0.0f, 0.0f};
         for (std::size_t i = 0; i < row->rates.size() && i < 2; ++i) padded[i] = row->rates[i];
         return CalculateValue(row->balanceCalculationType, row->initialValue, padded, level);
@@ -149,7 +153,8 @@ float UpgradesManager::GetArithmeticProgressionValue(float a, float rate, int t)
     return rate * static_cast<float>(t - 1) + a;
 }
 
-float UpgradesManager::GetArithmeticArithmeticProgressionValue(float a, std::span<const float> rates,
+float UpgradesManager::GetArithmeticArithmeticProgressionValue(float a,
+                                                               std::span<const float> rates,
                                                                int t) {
     const float r0 = rates.size() > 0 ? rates[0] : 0.0f;
     const float r1 = rates.size() > 1 ? rates[1] : 0.0f;
@@ -173,9 +178,11 @@ namespace {
 // A run purchase on the hero: the level-up effect under him, then his new
 // values (and regeneration toward a new maximum, hosted by the manager).
 void ApplyRunUpgradeToHero(UpgradesManager& manager, UpgradeType upgradeType) {
-    ZuvaController* hero = LevelsController::instance ? LevelsController::instance->zuvaController.Get() : nullptr;
+    ZuvaController* hero =
+        LevelsController::instance ? LevelsController::instance->zuvaController.Get() : nullptr;
     if (!hero) {
-        platform::Log::Warning("There is no hero to take the run upgrade [{0}]", ToString(upgradeType));
+        platform::Log::Warning("There is no hero to take the run upgrade [{0}]",
+                               ToString(upgradeType));
         return;
     }
     // On the ground under the hero, riding along with the vehicle.
@@ -186,15 +193,14 @@ void ApplyRunUpgradeToHero(UpgradesManager& manager, UpgradeType upgradeType) {
                                               platform::Vec3{heroPosition.x, 0.0f, heroPosition.z},
                                               vehicle ? &vehicle->transform() : nullptr);
     } else {
-        platform::Log::Error("There is no effects manager for [{0}] object type", ToString(ObjectType::ZuvaLevelUp));
+        platform::Log::Error("There is no effects manager for [{0}] object type",
+                             ToString(ObjectType::ZuvaLevelUp));
     }
     switch (upgradeType) {
         case UpgradeType::Damage:
         case UpgradeType::AttackSpeed:
         case UpgradeType::AttackRange:
-        case UpgradeType::AttackDamagePerRange:
-            hero->UpdateValues();
-            break;
+        case UpgradeType::AttackDamagePerRange: hero->UpdateValues(); break;
         case UpgradeType::Health:
         case UpgradeType::HealthRegeneration:
             hero->UpdateValues();
@@ -213,8 +219,9 @@ void ApplyRunUpgradeToHero(UpgradesManager& manager, UpgradeType upgradeType) {
 
 void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
     CoreValues& core = *GameManager::instance->coreValues;
-    UpgradesData* levels = isPermanent ? &core.permanentUpgradesData
-                                       : (core.levelUpgradesData ? &*core.levelUpgradesData : nullptr);
+    UpgradesData* levels = isPermanent
+                               ? &core.permanentUpgradesData
+                               : (core.levelUpgradesData ? &*core.levelUpgradesData : nullptr);
     UpgradeEntity* entity = levels ? GetUpgradeEntity(upgradeType, *levels) : nullptr;
     if (!entity) {
         platform::Log::Error("There is no {0} level record of upgrade [{1}]; nothing bought",
@@ -222,9 +229,9 @@ void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
         return;
     }
     // The price of the current level, before it rises.
-    const float cost = isPermanent
-                           ? GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeCostPermanent, true, 0)
-                           : GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeCost, false, 0);
+    const float cost =
+        isPermanent ? GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeCostPermanent, true, 0)
+                    : GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeCost, false, 0);
     entity->upgradeLevel += 1;
     // The charge is the cost itself, not the rounded price on the button.
     GameManager::instance->AddCurrency(isPermanent ? CurrencyType::Gold : CurrencyType::Exp,
@@ -239,7 +246,8 @@ bool UpgradesManager::IsSpecificUpgradeAvailable(CurrencyType currencyType) cons
     const double amount = GameManager::instance->GetCurrencyAmount(currencyType);
     for (const UpgradeSO& upgrade : _catalogue->upgrades) {
         if (upgrade.maxLevel < LevelOf(upgrade.upgradeType, true)) continue;
-        if (amount >= GetUpgradeValue(upgrade.upgradeType, UpgradeValueType::UpgradeCost, true, 0)) {
+        if (amount >=
+            GetUpgradeValue(upgrade.upgradeType, UpgradeValueType::UpgradeCost, true, 0)) {
             return true;
         }
     }

@@ -30,14 +30,15 @@ public:
 
     const UpgradeSO* GetUpgradeData(UpgradeType upgradeType) const;
     static UpgradeEntity* GetUpgradeEntity(UpgradeType upgradeType, UpgradesData& upgradesData);
-    std::vector<const UpgradeSO*> GetUpgradesDataByChapterType(UpgradeChapterType upgradeChapterType) const;
+    std::vector<const UpgradeSO*> GetUpgradesDataByChapterType(
+        UpgradeChapterType upgradeChapterType) const;
     const UpgradesChapterSO* GetUpgradesChapterData(UpgradeChapterType upgradeChapterType) const;
 
     // Every upgrade number is read here. On the permanent side a cost request
     // reads the gold cost; on the run side the value stands on the permanent
     // level. An upgrade missing from the catalogue logs an error and gives -1.
-    float GetUpgradeValue(UpgradeType upgradeType, UpgradeValueType upgradeValueType, bool isPermanent,
-                          int levelApplication) const;
+    float GetUpgradeValue(UpgradeType upgradeType, UpgradeValueType upgradeValueType,
+                          bool isPermanent, int levelApplication) const;
     // One formula row at the current level of one side plus levelApplication.
     float GetUpgradeApplication(UpgradeType upgradeType, UpgradeValueType upgradeValueType,
                                 bool isPermanent, int levelApplication) const;
@@ -56,7 +57,8 @@ protected:
 
 private:
     static float GetArithmeticProgressionValue(float a, float rate, int t);
-    static float GetArithmeticArithmeticProgressionValue(float a, std::span<const float> rates, int t);
+    static float GetArithmeticArithmeticProgressionValue(float a, std::span<const float> rates,
+                                                         int t);
     static float GetGeometricProgressionValue(float a, float rate, int t);
     static float GetExponentialGrowthValue(float a, float rate, int t);
     static float GetArithmeticProgressionSum(float a, float rate, int t);

@@ -7,15 +7,19 @@
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
-    assets.gameProperties =
-        std::make_shared<const GameProperties>(LoadGameProperties(assetFolder / "game_properties.json"));
-    assets.upgradeCatalogue =
-        std::make_shared<const UpgradeCatalogue>(LoadUpgradeCatalogue(assetFolder / "upgrades.json"));
+    assets.gameProperties = std::make_shared<const GameProperties>(
+        LoadGameProperties(assetFolder / "game_properties.json"));
+    assets.upgradeCatalogue = std::make_shared<const UpgradeCatalogue>(
+        LoadUpgradeCatalogue(assetFolder / "upgrades.json"));
     assets.monsterSpawnProps = LoadMonsterSpawnProps(assetFolder / "levels.json");
     assets.units = std::make_shared<const UnitAssets>(LoadUnitAssets(assetFolder));
-    assets.sceneSettings = std::make_shared<const SceneSettings>(LoadSceneSettings(assetFolder / "scene.json"));
-    assets.vehicleAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "vehicle.json");
-    assets.horseAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "horse.json");
-    assets.upgradesBlockAnimator = platform::LoadAnimatorController(assetFolder / "animators" / "upgrades_block.json");
+    assets.sceneSettings =
+        std::make_shared<const SceneSettings>(LoadSceneSettings(assetFolder / "scene.json"));
+    assets.vehicleAnimator =
+        platform::LoadAnimatorController(assetFolder / "animators" / "vehicle.json");
+    assets.horseAnimator =
+        platform::LoadAnimatorController(assetFolder / "animators" / "horse.json");
+    assets.upgradesBlockAnimator =
+        platform::LoadAnimatorController(assetFolder / "animators" / "upgrades_block.json");
     return assets;
 }

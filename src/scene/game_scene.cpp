@@ -18,14 +18,18 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     // OnCreated (GameManager and UpgradesManager register their instances)
     // before any runs OnActivated, where JsonDataManager prepares the save
     // data into GameManager and reads the catalogue for a new player.
-    scene.CreateObject("GameManager", &managers).AddComponent<GameManager>(context.assets.gameProperties);
-    scene.CreateObject("UpgradesManager", &managers).AddComponent<UpgradesManager>(context.assets.upgradeCatalogue);
+    scene.CreateObject("GameManager", &managers)
+        .AddComponent<GameManager>(context.assets.gameProperties);
+    scene.CreateObject("UpgradesManager", &managers)
+        .AddComponent<UpgradesManager>(context.assets.upgradeCatalogue);
     scene.CreateObject("JsonDataManager", &managers)
         .AddComponent<JsonDataManager>(context.dataFolder, context.preferences);
 
-    LevelsController& levels = scene.CreateObject("LevelsController", &managers).AddComponent<LevelsController>();
+    LevelsController& levels =
+        scene.CreateObject("LevelsController", &managers).AddComponent<LevelsController>();
     levels.monsterSpawnProps = context.assets.monsterSpawnProps;
-    MonsterSpawner& spawner = scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
+    MonsterSpawner& spawner =
+        scene.CreateObject("MonsterSpawner", &managers).AddComponent<MonsterSpawner>();
     spawner.monstersHolder = scene.CreateObject("Monsters");
     spawner.monstersPrefs = builders::MonsterTemplates(context);
 

@@ -103,9 +103,11 @@ void GameUIController::UpdateHpBar(float hp, float initialHp) {
         // Whole numbers change far less often than the health itself.
         const float shownHp = Whole(hp);
         const float shownInitialHp = Whole(initialHp);
-        if (text == _hpTextWritten && shownHp == _hpShown && shownInitialHp == _initialHpShown) return;
+        if (text == _hpTextWritten && shownHp == _hpShown && shownInitialHp == _initialHpShown)
+            return;
         char buffer[96];
-        const auto written = fmt::format_to_n(buffer, sizeof(buffer), "{:.0f}/{:.0f}", shownHp, shownInitialHp);
+        const auto written =
+            fmt::format_to_n(buffer, sizeof(buffer), "{:.0f}/{:.0f}", shownHp, shownInitialHp);
         text->text.assign(buffer, std::min(written.size, sizeof(buffer)));
         _hpTextWritten = text;
         _hpShown = shownHp;
@@ -171,7 +173,8 @@ void GameUIController::ChangeUpgradesOpening() {
     } else {
         _currencyListener.Reset();
     }
-    if (platform::Animator* animator = upgradesBlockAnimator.Get()) animator->SetBool("IsOpen", !open);
+    if (platform::Animator* animator = upgradesBlockAnimator.Get())
+        animator->SetBool("IsOpen", !open);
     _isUpgradesOpen = !_isUpgradesOpen;
     if (LevelsController::instance) {
         if (CameraController* camera = LevelsController::instance->cameraController.Get()) {
@@ -203,10 +206,10 @@ platform::Routine GameUIController::PlayAlertTextAnim(std::string text) {
     platform::Sequence alert = tweens.CreateSequence();
     alert.Insert(0.0f, tweens.Scale(labelObject, platform::Vec3{1.0f}, kAlertPopDuration)
                            .SetEase(platform::Ease::OutBack));
-    alert.Insert(kAlertFadeStart,
-                 tweens.Float(*label, 1.0f, 0.0f, kAlertFadeDuration,
-                              [label](float alpha) { label->SetAlpha(alpha); })
-                     .SetEase(platform::Ease::InQuart));
+    alert.Insert(kAlertFadeStart, tweens
+                                      .Float(*label, 1.0f, 0.0f, kAlertFadeDuration,
+                                             [label](float alpha) { label->SetAlpha(alpha); })
+                                      .SetEase(platform::Ease::InQuart));
     _alertSequence = alert;
     // The sequence runs on game time from the next frame, so it ends at this.
     const double endsAt = platform::Time::time() + static_cast<double>(alert.Duration());

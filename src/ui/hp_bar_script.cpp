@@ -17,9 +17,7 @@ struct HpBarScript::AnimatingMark {
     ~AnimatingMark() { bar->SetAnimating(image, false); }
 };
 
-void HpBarScript::OnCreated() {
-    PrepareHpBar();
-}
+void HpBarScript::OnCreated() { PrepareHpBar(); }
 
 void HpBarScript::PrepareHpBar() {
     _isAnimatingImageDict.clear();
@@ -68,7 +66,8 @@ void HpBarScript::ChangeValue(float newValue) {
     StartRoutine(ChangeFillValue(addFill, addFillDelay));
 }
 
-platform::Routine HpBarScript::ChangeFillValue(platform::Ref<platform::UiImage> fillingImage, float delay) {
+platform::Routine HpBarScript::ChangeFillValue(platform::Ref<platform::UiImage> fillingImage,
+                                               float delay) {
     co_await platform::Wait::Seconds(delay);
     if (!fillingImage) co_return;
     // The running routine reads _currValue every frame and follows the new target.

@@ -44,16 +44,16 @@ public:
     static constexpr float kGlowFallSeconds = 0.1f;
 
     // --- fields ---
-    float hp = 0.0f;                // never below 0
-    float initialHp = 0.0f;         // regeneration stops here
-    float damage = 0.0f;            // base damage of one hit
-    float targetAttackRange = 0.0f; // no flow reads or writes it
+    float hp = 0.0f;                 // never below 0
+    float initialHp = 0.0f;          // regeneration stops here
+    float damage = 0.0f;             // base damage of one hit
+    float targetAttackRange = 0.0f;  // no flow reads or writes it
     UnitType unitType = UnitType::Zuva;
     std::shared_ptr<const UnitPropsSO> unitProps;
     // The meshes that glow when the unit is hit.
     std::vector<platform::Ref<platform::MeshRenderer>> meshRenderers;
     // The authored sound source is not kept: no flow plays it and the engine has no audio.
-    platform::Ref<UnitUIController> unitUIController;           // may be empty
+    platform::Ref<UnitUIController> unitUIController;  // may be empty
     platform::Ref<CharacterAnimationController> characterAnimatorController;
     // After every accepted hit, with the hit's amount (also the killing one).
     platform::Event<float> damageTaken;

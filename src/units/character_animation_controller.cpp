@@ -8,11 +8,13 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 
-const AnimationData* CharacterAnimationController::GetAnimationData(AnimationType animationType) const {
+const AnimationData* CharacterAnimationController::GetAnimationData(
+    AnimationType animationType) const {
     for (const AnimationData& data : movingAnimationData) {
         if (data.animationType == animationType) return &data;
     }
-    platform::Log::Warning("There is no animation data with [{0}] animation type", ToString(animationType));
+    platform::Log::Warning("There is no animation data with [{0}] animation type",
+                           ToString(animationType));
     return nullptr;
 }
 

@@ -111,7 +111,8 @@ void MonsterController::GoToZuva(bool withAcceleration) {
         // ends would otherwise step too, and the monster would run at
         // double speed.
         moving->StopRoutine(_walk);
-        _walk = moving->StartRoutine(moving->GoToDestination(&zuva->gameObject(), offset, withAcceleration));
+        _walk = moving->StartRoutine(
+            moving->GoToDestination(&zuva->gameObject(), offset, withAcceleration));
     }
     if (animation) animation->ChangeAnimation(AnimationType::Run);
 }
@@ -121,7 +122,9 @@ void MonsterController::GoToZuva(bool withAcceleration) {
 void MonsterController::BeginFight(IAttackable& target) {
     const AbstractUnit* unit = target.GetAbstractUnit();
     UnitFightingController* fighting = unitFightingController.Get();
-    if (!unit || !unit->IsAlive() || !canBeginFight || !isAlive || !fighting || fighting->isFighting) return;
+    if (!unit || !unit->IsAlive() || !canBeginFight || !isAlive || !fighting ||
+        fighting->isFighting)
+        return;
 
     canBeginFight = false;
     fighting->SetupFightTarget(target);
@@ -145,8 +148,8 @@ void MonsterController::BeginFight(IAttackable& target) {
 platform::Routine MonsterController::OnDamageTake(float damageAmount) {
     if (EffectsManager::instance) {
         const platform::Transform& own = transform();
-        EffectsManager::instance->SpawnDamageText(own.Position() + own.Forward() * kDamageTextForward,
-                                                  damageAmount);
+        EffectsManager::instance->SpawnDamageText(
+            own.Position() + own.Forward() * kDamageTextForward, damageAmount);
     }
     const MonsterUnitProps* props = monsterUnitProps();
     const float stagger = props ? props->damageTakenAnimLength : 0.0f;
@@ -187,13 +190,13 @@ float MonsterController::ExperienceReward() const {
                               : 0;
     // One step per boss cycle: levels 1..F give 1, F+1..2F give 2. A
     // frequency of 0 (or below) has no cycles; it counts as one.
-    const int cycle =
-        frequency > 0 ? static_cast<int>(std::ceil(static_cast<double>(level) / static_cast<double>(frequency)))
-                      : 1;
-    const float perEnemy = UpgradesManager::instance
-                               ? UpgradesManager::instance->GetUpgradeValue(
-                                     UpgradeType::ExperiencePerEnemy, UpgradeValueType::UpgradeValue, false, 0)
-                               : 0.0f;
+    const int cycle = frequency > 0 ? static_cast<int>(std::ceil(static_cast<double>(level) /
+                                                                 static_cast<double>(frequency)))
+                                    : 1;
+    const float perEnemy = UpgradesManager::instance ? UpgradesManager::instance->GetUpgradeValue(
+                                                           UpgradeType::ExperiencePerEnemy,
+                                                           UpgradeValueType::UpgradeValue, false, 0)
+                                                     : 0.0f;
     return (props ? props->levelExpModifier : 0.0f) * static_cast<float>(cycle) * perEnemy;
 }
 
@@ -205,18 +208,20 @@ platform::Routine MonsterController::DieAnimation() {
     if (EffectsManager* effects = EffectsManager::instance) {
         effects->StartRoutine(effects->SpawnGoldCoinCO(position));
     }
-    scene().Service<platform::TweenSystem>().MoveHeight(gameObject(), position.y - kSinkDepth, kSinkSeconds);
+    scene().Service<platform::TweenSystem>().MoveHeight(gameObject(), position.y - kSinkDepth,
+                                                        kSinkSeconds);
     co_await platform::Wait::NextFrame();
 
     const float experience = ExperienceReward();
     if (EffectsManager::instance) {
-        EffectsManager::instance->SpawnExpText(transform().Position() + platform::kUp * kExpTextHeight,
-                                               experience);
+        EffectsManager::instance->SpawnExpText(
+            transform().Position() + platform::kUp * kExpTextHeight, experience);
     }
     if (GameManager::instance) GameManager::instance->AddCurrency(CurrencyType::Exp, experience);
     if (MonsterSpawner* spawner = MonsterSpawner::instance) {
-        std::erase_if(spawner->monsters,
-                      [this](const platform::Ref<MonsterController>& monster) { return monster.Get() == this; });
+        std::erase_if(spawner->monsters, [this](const platform::Ref<MonsterController>& monster) {
+            return monster.Get() == this;
+        });
     }
 
     co_await platform::Wait::Seconds(kRemoveDelaySeconds);

@@ -41,7 +41,7 @@ public:
     platform::Ref<UnitMovingController> unitMovingController;      // fetched when created
     platform::Ref<UnitAttackingTrigger> unitAttackingTrigger;      // authored
     bool canBeginFight = false;
-    MonsterType monsterType = MonsterType::Simple;                 // authored
+    MonsterType monsterType = MonsterType::Simple;  // authored
 
     // unitProps seen as MonsterUnitProps; nullptr if it is of another kind.
     const MonsterUnitProps* monsterUnitProps() const;

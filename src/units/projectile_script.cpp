@@ -17,10 +17,12 @@ void ProjectileScript::OnTriggerEntered(platform::Collider& other) {
 
     ObjectPooler* pooler = ObjectPooler::instance;
     if (!pooler) {
-        platform::Log::Error("There is no object pooler for [{0}] object type", ToString(hitEffectType));
+        platform::Log::Error("There is no object pooler for [{0}] object type",
+                             ToString(hitEffectType));
         return;
     }
     const platform::Vec3 point = other.ClosestPointOnBounds(transform().Position());
-    platform::GameObject* effect = pooler->GetObjectFromPool(hitEffectType, point, platform::kIdentityRotation);
+    platform::GameObject* effect =
+        pooler->GetObjectFromPool(hitEffectType, point, platform::kIdentityRotation);
     if (effect) pooler->ReturnToPoolWithDelay(hitEffectType, effect, kHitEffectSeconds);
 }

@@ -20,16 +20,20 @@ constexpr float kDirectionEpsilon = 1e-5f;
 
 }  // namespace
 
-void RangeUnitFighting::MakeAttack(float attackSpeedModifier) { StartRoutine(ShootingAnimation(attackSpeedModifier)); }
+void RangeUnitFighting::MakeAttack(float attackSpeedModifier) {
+    StartRoutine(ShootingAnimation(attackSpeedModifier));
+}
 
 ProjectileScript* RangeUnitFighting::SpawnBolt() {
     ObjectPooler* pooler = ObjectPooler::instance;
     if (!pooler) {
-        platform::Log::Error("There is no object pooler for [{0}] object type", ToString(ObjectType::ZuvaBolt));
+        platform::Log::Error("There is no object pooler for [{0}] object type",
+                             ToString(ObjectType::ZuvaBolt));
         return nullptr;
     }
     platform::Transform& hand = weaponHolder ? weaponHolder->transform() : transform();
-    platform::GameObject* obj = pooler->GetObjectFromPool(ObjectType::ZuvaBolt, hand.Position(), hand.Rotation());
+    platform::GameObject* obj =
+        pooler->GetObjectFromPool(ObjectType::ZuvaBolt, hand.Position(), hand.Rotation());
     if (!obj) return nullptr;
     auto* projectile = obj->GetComponent<ProjectileScript>();
     if (!projectile) {
@@ -63,7 +67,8 @@ platform::Routine RangeUnitFighting::ShootingAnimation(float attackSpeedModifier
             : nullptr;
     if (!props) {
         if (!_reportedProps) {
-            platform::Log::Error("Unit [{0}] fights at range without range fighting props", gameObject().name());
+            platform::Log::Error("Unit [{0}] fights at range without range fighting props",
+                                 gameObject().name());
             _reportedProps = true;
         }
         co_return;
@@ -77,23 +82,26 @@ platform::Routine RangeUnitFighting::ShootingAnimation(float attackSpeedModifier
     // object is gone.
     platform::Vec3 aim = target ? target->ChestPos() : spawned->transform().Position();
 
-    co_await platform::Wait::Seconds(props->baseSingleAttackAnimLength * props->projectileThrowDelay *
-                                     attackSpeedModifier);
+    co_await platform::Wait::Seconds(props->baseSingleAttackAnimLength *
+                                     props->projectileThrowDelay * attackSpeedModifier);
 
     // Release: from the hand into the effects container, keeping its place.
     ProjectileScript* projectile = bolt.Get();
     if (!projectile) co_return;
     projectile->targetUnit = target;
-    platform::GameObject* holder = EffectsManager::instance ? EffectsManager::instance->effectsHolder.Get() : nullptr;
+    platform::GameObject* holder =
+        EffectsManager::instance ? EffectsManager::instance->effectsHolder.Get() : nullptr;
     projectile->transform().SetParent(holder ? &holder->transform() : nullptr, true);
     if (const AbstractUnit* unit = target.Get()) aim = unit->ChestPos();
     const float speed = props->projectileSpeed;
     double deadline = platform::Time::time();
     if (speed > 0.0f) {
-        deadline += static_cast<double>(glm::length(aim - projectile->transform().Position()) / speed);
+        deadline +=
+            static_cast<double>(glm::length(aim - projectile->transform().Position()) / speed);
     } else if (!_reportedProps) {
         // A bolt that cannot move arrives at once rather than never.
-        platform::Log::Error("Unit [{0}] throws bolts at speed {1}; they arrive at once", gameObject().name(), speed);
+        platform::Log::Error("Unit [{0}] throws bolts at speed {1}; they arrive at once",
+                             gameObject().name(), speed);
         _reportedProps = true;
     }
 
@@ -103,18 +111,21 @@ platform::Routine RangeUnitFighting::ShootingAnimation(float attackSpeedModifier
         const platform::Vec3 position = boltTransform.Position();
         const platform::Vec3 toAim = aim - position;
         const float distance = glm::length(toAim);
-        const platform::Vec3 direction = distance > kDirectionEpsilon ? toAim / distance : platform::Vec3{0.0f};
+        const platform::Vec3 direction =
+            distance > kDirectionEpsilon ? toAim / distance : platform::Vec3{0.0f};
         const float frameTime = platform::Time::deltaTime();
         const platform::Vec3 moved = position + direction * speed * frameTime;
         boltTransform.SetPosition(moved);
 
         // The bolt levels out toward the shooter's height as it homes in.
-        const platform::Vec3 look{aim.x - moved.x, transform().Position().y - moved.y, aim.z - moved.z};
+        const platform::Vec3 look{aim.x - moved.x, transform().Position().y - moved.y,
+                                  aim.z - moved.z};
         if (glm::length(look) > kDirectionEpsilon) {
             const AbstractUnit* own = abstractUnit.Get();
-            const float smoothness = own && own->unitProps ? own->unitProps->projectileLookAtSmoothness : 0.0f;
-            boltTransform.SetRotation(
-                platform::Lerp(boltTransform.Rotation(), platform::LookRotation(look), smoothness * frameTime));
+            const float smoothness =
+                own && own->unitProps ? own->unitProps->projectileLookAtSmoothness : 0.0f;
+            boltTransform.SetRotation(platform::Lerp(
+                boltTransform.Rotation(), platform::LookRotation(look), smoothness * frameTime));
         }
         co_await platform::Wait::NextFrame();
         projectile = bolt.Get();
@@ -128,7 +139,8 @@ platform::Routine RangeUnitFighting::ShootingAnimation(float attackSpeedModifier
     platform::GameObject& boltObject = projectile->gameObject();
     auto& tweens = boltObject.scene().Service<platform::TweenSystem>();
     tweens.KillTweensOf(boltObject);
-    tweens.Scale(boltObject, platform::Vec3{0.0f}, kBoltShrinkSeconds).SetEase(platform::Ease::InBack);
+    tweens.Scale(boltObject, platform::Vec3{0.0f}, kBoltShrinkSeconds)
+        .SetEase(platform::Ease::InBack);
     if (ObjectPooler* pooler = ObjectPooler::instance) {
         pooler->ReturnToPoolWithDelay(props->projectileType, &boltObject, kBoltReturnDelaySeconds);
     }

@@ -93,7 +93,8 @@ void UnitFightingController::LookAtTarget() {
     // A target straight above or below gives no ground direction: keep facing.
     const platform::Quat current = own.Rotation();
     const platform::Quat look = platform::GroundLookRotation(direction, current);
-    const float fraction = std::clamp(UnitLookAtSmoothness() * platform::Time::deltaTime(), 0.0f, 1.0f);
+    const float fraction =
+        std::clamp(UnitLookAtSmoothness() * platform::Time::deltaTime(), 0.0f, 1.0f);
     own.SetRotation(platform::Slerp(current, look, fraction));
 }
 
@@ -143,12 +144,13 @@ void UnitFightingController::DealDamage() {
     AbstractUnit* target = currenAttackingUnit.Get();
     if (unit->unitType == UnitType::Zuva && target) {
         // No upgrades manager (a bare scene): no bonus.
-        const float perRange = UpgradesManager::instance
-                                   ? UpgradesManager::instance->GetUpgradeValue(
-                                         UpgradeType::AttackDamagePerRange, UpgradeValueType::UpgradeValue,
-                                         false, 0)
-                                   : 0.0f;
-        const float distance = platform::GroundDistance(transform().Position(), target->transform().Position());
+        const float perRange =
+            UpgradesManager::instance
+                ? UpgradesManager::instance->GetUpgradeValue(
+                      UpgradeType::AttackDamagePerRange, UpgradeValueType::UpgradeValue, false, 0)
+                : 0.0f;
+        const float distance =
+            platform::GroundDistance(transform().Position(), target->transform().Position());
         amount *= 1.0f + perRange * distance * 0.01f;
     }
     if (target) target->TakeDamage(amount);

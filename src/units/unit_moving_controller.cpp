@@ -22,14 +22,16 @@ void UnitMovingController::OnCreated() {
 }
 
 platform::Routine UnitMovingController::GoToDestination(platform::Ref<platform::GameObject> target,
-                                                        platform::Vec3 offset, bool withAcceleration) {
+                                                        platform::Vec3 offset,
+                                                        bool withAcceleration) {
     movingTarget = target;
     canMove = true;
     isFullyStopped = false;
     // Held for the whole walk: the asset is shared and never changes.
     std::shared_ptr<const UnitPropsSO> props = abstractUnit ? abstractUnit->unitProps : nullptr;
     if (!props) {
-        platform::Log::Warning("Unit [{0}] has no unit properties; it cannot walk", gameObject().name());
+        platform::Log::Warning("Unit [{0}] has no unit properties; it cannot walk",
+                               gameObject().name());
     }
     float speed = withAcceleration && props ? props->movingSpeed : 0.0f;
 
@@ -51,7 +53,8 @@ platform::Routine UnitMovingController::GoToDestination(platform::Ref<platform::
         // No direction, no turn: a zero look would snap the unit to +z.
         if (length > kMinDirectionLength) {
             const float fraction = std::min(props->facingTargetSmoothness * frameTime, 1.0f);
-            own.SetRotation(platform::Lerp(own.Rotation(), platform::LookRotation(direction), fraction));
+            own.SetRotation(
+                platform::Lerp(own.Rotation(), platform::LookRotation(direction), fraction));
         }
         if (speed < props->movingSpeed) speed += props->movingAcceleration * frameTime;
         if (platform::CharacterMover* mover = characterController.Get()) {

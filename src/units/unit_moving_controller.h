@@ -43,8 +43,8 @@ public:
 
     // Direct walk toward target's position + offset, re-read every frame.
     // withAcceleration true starts at full movingSpeed, false from standstill.
-    platform::Routine GoToDestination(platform::Ref<platform::GameObject> target, platform::Vec3 offset,
-                                      bool withAcceleration);
+    platform::Routine GoToDestination(platform::Ref<platform::GameObject> target,
+                                      platform::Vec3 offset, bool withAcceleration);
     // Agent-based walk toward a fixed point; raises reachedDestination once
     // within the agent's stopping distance.
     platform::Routine GoToDestination(platform::Vec3 pos);

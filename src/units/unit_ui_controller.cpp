@@ -3,9 +3,7 @@
 #include "ui/hp_bar_script.h"
 #include "units/abstract_unit.h"
 
-void UnitUIController::OnCreated() {
-    abstractUnit = gameObject().GetComponent<AbstractUnit>();
-}
+void UnitUIController::OnCreated() { abstractUnit = gameObject().GetComponent<AbstractUnit>(); }
 
 void UnitUIController::ChangeActivity(bool flag) {
     if (uiObj) uiObj->SetActive(flag);
@@ -16,6 +14,7 @@ void UnitUIController::SetupHbBarFilling(float newValue) {
 }
 
 platform::Routine UnitUIController::DamageTakenEffect() {
-    if (abstractUnit && abstractUnit->IsAlive() && uiObj && !uiObj->activeSelf()) uiObj->SetActive(true);
+    if (abstractUnit && abstractUnit->IsAlive() && uiObj && !uiObj->activeSelf())
+        uiObj->SetActive(true);
     co_return;
 }

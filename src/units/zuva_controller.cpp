@@ -41,7 +41,8 @@ void ZuvaController::OnCreated() {
 float ZuvaController::UpgradeValue(UpgradeType upgradeType, bool isPermanent) {
     // A bare scene without the upgrades reads like a missing upgrade.
     if (!UpgradesManager::instance) return -1.0f;
-    return UpgradesManager::instance->GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeValue, isPermanent, 0);
+    return UpgradesManager::instance->GetUpgradeValue(upgradeType, UpgradeValueType::UpgradeValue,
+                                                      isPermanent, 0);
 }
 
 void ZuvaController::SetupParameters() {
@@ -150,7 +151,8 @@ void ZuvaController::OnStoppedAttacking() {
     }
 
     if (!nearest) {
-        if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get()) trigger->gameObject().SetActive(true);
+        if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get())
+            trigger->gameObject().SetActive(true);
         if (CharacterAnimationController* animation = characterAnimatorController.Get()) {
             animation->ChangeAnimation(AnimationType::Idle);
         }
@@ -162,7 +164,8 @@ void ZuvaController::OnStoppedAttacking() {
 // --- death ---
 
 void ZuvaController::OnDeath() {
-    if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get()) trigger->gameObject().SetActive(false);
+    if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get())
+        trigger->gameObject().SetActive(false);
     if (CharacterAnimationController* animation = characterAnimatorController.Get()) {
         animation->ChangeAnimation(AnimationType::Die);
     }
@@ -173,19 +176,21 @@ void ZuvaController::OnDeath() {
     }
     // A hero who cannot host routines leaves it to the levels controller, so
     // the run still ends.
-    platform::Component& host = IsActive() ? static_cast<platform::Component&>(*this) : *LevelsController::instance;
+    platform::Component& host =
+        IsActive() ? static_cast<platform::Component&>(*this) : *LevelsController::instance;
     host.StartRoutine(LevelsController::instance->EndLevels());
 }
 
 // --- range smoothing ---
 
 void ZuvaController::ApplyAttackRange(float range) {
-    if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get()) trigger->SetupTriggerRadius(range);
+    if (UnitAttackingTrigger* trigger = unitAttackingTrigger.Get())
+        trigger->SetupTriggerRadius(range);
     if (platform::SpriteRenderer* circle = attackRangeCircle.Get()) {
         circle->transform().SetLocalScale(platform::Vec3{range});
     }
-    CameraController* camera = LevelsController::instance ? LevelsController::instance->cameraController.Get()
-                                                          : nullptr;
+    CameraController* camera =
+        LevelsController::instance ? LevelsController::instance->cameraController.Get() : nullptr;
     if (camera) camera->SetupOrthoSize(range);
 }
 
@@ -207,21 +212,23 @@ platform::Routine ZuvaController::UpdateAttackCircleRange() {
     }
     float current = circle->transform().LocalScale().x;
     const float target = UpgradeValue(UpgradeType::AttackRange, false);
-    const float smoothness = GameManager::instance && GameManager::instance->gameProperties
-                                 ? GameManager::instance->gameProperties->attackRangeChangeSmoothness
-                                 : 0.0f;
+    const float smoothness =
+        GameManager::instance && GameManager::instance->gameProperties
+            ? GameManager::instance->gameProperties->attackRangeChangeSmoothness
+            : 0.0f;
     if (!(smoothness > 0.0f)) {
         // Without a rate the range would never arrive: it is set at once.
         if (std::abs(target - current) > kRangeSettleDistance) {
-            platform::Log::Warning("The attack range change smoothness is {0}; the range is set at once",
-                                   smoothness);
+            platform::Log::Warning(
+                "The attack range change smoothness is {0}; the range is set at once", smoothness);
             ApplyAttackRange(target);
         }
         co_return;
     }
 
     while (std::abs(target - current) > kRangeSettleDistance) {
-        current += (target - current) * std::clamp(smoothness * platform::Time::deltaTime(), 0.0f, 1.0f);
+        current +=
+            (target - current) * std::clamp(smoothness * platform::Time::deltaTime(), 0.0f, 1.0f);
         ApplyAttackRange(current);
         co_await platform::Wait::NextFrame();
     }

@@ -32,9 +32,9 @@ class ZuvaController final : public AbstractUnit {
 public:
     platform::Ref<UnitFightingController> unitFightingController;  // fetched when created
     platform::Ref<ZuvaVehicleController> zuvaVehicleController;    // authored
-    platform::Ref<platform::GameObject> zuvaModel;                  // authored; no flow reads it
-    platform::Ref<UnitAttackingTrigger> unitAttackingTrigger;       // authored
-    platform::Ref<platform::SpriteRenderer> attackRangeCircle;      // authored; scale = attack range
+    platform::Ref<platform::GameObject> zuvaModel;                 // authored; no flow reads it
+    platform::Ref<UnitAttackingTrigger> unitAttackingTrigger;      // authored
+    platform::Ref<platform::SpriteRenderer> attackRangeCircle;     // authored; scale = attack range
     // The enemy of the current fight: a Ref to the component implementing IAttackable.
     platform::Ref<platform::Component> currentTarget;
     // Every enemy that entered the range and was not dropped, in entry order.

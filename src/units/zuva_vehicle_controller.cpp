@@ -57,8 +57,8 @@ void ZuvaVehicleController::RotateWheels() {
     if (!(circle > 0.0f)) {
         // A wheel without size cannot roll; the vehicle still moves.
         if (!_warnedWheelRadius) {
-            platform::Log::Warning("Vehicle [{0}] has wheel radius {1}; its wheels do not turn", gameObject().name(),
-                                   wheelRadius);
+            platform::Log::Warning("Vehicle [{0}] has wheel radius {1}; its wheels do not turn",
+                                   gameObject().name(), wheelRadius);
             _warnedWheelRadius = true;
         }
         return;
@@ -87,5 +87,6 @@ void ZuvaVehicleController::SpawnZuvaFallDownEffect() {
                              ToString(ObjectType::ZuvaFallDownDirtEffect));
         return;
     }
-    EffectsManager::instance->SpawnEffect(ObjectType::ZuvaFallDownDirtEffect, hero->transform().Position());
+    EffectsManager::instance->SpawnEffect(ObjectType::ZuvaFallDownDirtEffect,
+                                          hero->transform().Position());
 }

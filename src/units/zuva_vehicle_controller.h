@@ -26,7 +26,7 @@ public:
     static constexpr const char* kFallDownEvent = "SpawnZuvaFallDownEffect";
 
     std::vector<platform::Ref<platform::GameObject>> wheels;  // authored
-    float wheelRadius = 0.0f;                                  // authored, world units
+    float wheelRadius = 0.0f;                                 // authored, world units
 
     // The distance covered by one wheel turn.
     float WheelCircleLength() const { return wheelRadius * kTwoPi; }

@@ -25,7 +25,8 @@ protected:
         rig = &rigObject.AddComponent<platform::CameraRig>();
         controller = &rigObject.AddComponent<CameraController>();
         for (int i = 0; i < 2; ++i) {
-            controller->otherCameras.emplace_back(scene.CreateObject("Other").AddComponent<platform::Camera>());
+            controller->otherCameras.emplace_back(
+                scene.CreateObject("Other").AddComponent<platform::Camera>());
         }
     }
     float ScreenY() const { return rig->Framing().screenY; }
@@ -52,7 +53,8 @@ TEST_P(OrthoSize, TheRigAndEveryOtherCameraShowTheSameSize) {
     properties->cameraOrthoSizeModifier = c.modifier;
     controller->SetupOrthoSize(c.attackRange);
     EXPECT_FLOAT_EQ(rig->Lens().orthographicSize, c.size);
-    for (const auto& other : controller->otherCameras) EXPECT_FLOAT_EQ(other->orthographicSize(), c.size);
+    for (const auto& other : controller->otherCameras)
+        EXPECT_FLOAT_EQ(other->orthographicSize(), c.size);
     driver.StepFrames(1);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), c.size);
 }

@@ -42,7 +42,8 @@ CoinScene::CoinScene(CoinSceneOptions sceneOptions)
       engine([this](platform::Scene& scene) {
           auto properties = std::make_shared<GameProperties>();
           auto& game = scene.CreateObject("GameManager").AddComponent<GameManager>(properties);
-          game.coreValues->currencyEntities = {CurrencyEntity(CurrencyType::Exp), CurrencyEntity(CurrencyType::Gold)};
+          game.coreValues->currencyEntities = {CurrencyEntity(CurrencyType::Exp),
+                                               CurrencyEntity(CurrencyType::Gold)};
           auto& levels = scene.CreateObject("LevelsController").AddComponent<LevelsController>();
           scene.CreateObject("MonsterSpawner").AddComponent<MonsterSpawner>();
           if (options.withHero) {
@@ -54,7 +55,8 @@ CoinScene::CoinScene(CoinSceneOptions sceneOptions)
           }
           std::vector<Pool> pools{Pool{ObjectType::MonsterGold, CoinTemplate(), options.coins}};
           if (options.creoBolts > 0)
-              pools.push_back(Pool{ObjectType::ZuvaBoltCreo, CreoBoltTemplate(), options.creoBolts});
+              pools.push_back(
+                  Pool{ObjectType::ZuvaBoltCreo, CreoBoltTemplate(), options.creoBolts});
           scene.CreateObject("ObjectPooler").AddComponent<ObjectPooler>(pools);
           auto& effects = scene.CreateObject("EffectsManager").AddComponent<EffectsManager>();
           effects.goldCoinsYOffset = options.goldCoinsYOffset;

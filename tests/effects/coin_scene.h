@@ -48,7 +48,9 @@ public:
     GameManager& game() const { return *GameManager::instance; }
     ZuvaController& hero() const { return *LevelsController::instance->zuvaController; }
     double Gold() const { return game().GetCurrencyAmount(CurrencyType::Gold); }
-    std::size_t FreeCoins() const { return pooler().poolDictionary.at(ObjectType::MonsterGold).size(); }
+    std::size_t FreeCoins() const {
+        return pooler().poolDictionary.at(ObjectType::MonsterGold).size();
+    }
     void Step(int frames = 1) { driver.StepFrames(frames); }
 
     // Starts a drop at groundPos and steps until the coin lies in

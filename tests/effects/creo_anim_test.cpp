@@ -42,7 +42,9 @@ protected:
         });
         return times;
     }
-    std::size_t FreeBolts() const { return world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).size(); }
+    std::size_t FreeBolts() const {
+        return world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).size();
+    }
 
     CoinScene world{{.creoBolts = 3}};
     const Vec3 origin{0.0f, kChest, 0.0f};
@@ -75,7 +77,8 @@ TEST_F(CreoAnimTest, EachMonsterTakesTwentyWhenItsBoltsFlightEnds) {
 
 TEST_F(CreoAnimTest, BoltsFlyToTheChestThenShrinkAndGoBack) {
     Monster(Vec3{0.0f, 0.0f, 9.0f});
-    platform::GameObject& bolt = *world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).front();
+    platform::GameObject& bolt =
+        *world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).front();
     world.effects().CreoAnim(origin);
     ProjectileScript& projectile = *bolt.GetComponent<ProjectileScript>();
     EXPECT_EQ(projectile.targetUnit.Get(), MonsterSpawner::instance->monsters[0].Get());
@@ -96,7 +99,8 @@ TEST_F(CreoAnimTest, BoltsFlyToTheChestThenShrinkAndGoBack) {
 TEST_F(CreoAnimTest, AMonsterThatWalksAwayIsStillStruckWhereTheBoltArrives) {
     MonsterController& monster = Monster(Vec3{0.0f, 0.0f, 9.0f});
     const auto hits = HitTimes(monster);
-    platform::GameObject& bolt = *world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).front();
+    platform::GameObject& bolt =
+        *world.pooler().poolDictionary.at(ObjectType::ZuvaBoltCreo).front();
     world.effects().CreoAnim(origin);
     monster.transform().SetPosition(Vec3{10.0f, 0.0f, 20.0f});
     world.driver.StepGameSeconds(0.4);
@@ -139,7 +143,8 @@ TEST_F(CreoAnimTest, RepeatedStrikesNeverRunThePoolDry) {
         EXPECT_EQ(FreeBolts(), 3u) << "strike " << strike;
     }
     EXPECT_FALSE(world.log.ContainsFragment(platform::LogLevel::Warning, "pool is empty"));
-    for (const auto& monster : MonsterSpawner::instance->monsters) EXPECT_FLOAT_EQ(monster->hp, 20.0f);
+    for (const auto& monster : MonsterSpawner::instance->monsters)
+        EXPECT_FLOAT_EQ(monster->hp, 20.0f);
 }
 
 TEST_F(CreoAnimTest, WithNoMonstersNothingIsTaken) {

@@ -15,7 +15,9 @@ protected:
                             Pool{ObjectType::MonsterSpawnEffect, MarkedTemplate("SpawnFx"), 2}},
                            true};
 
-    GameObject& Next(ObjectType type) const { return *world.pooler().poolDictionary.at(type).front(); }
+    GameObject& Next(ObjectType type) const {
+        return *world.pooler().poolDictionary.at(type).front();
+    }
 };
 
 TEST_F(SpawnEffects, AnEffectShowsAtItsPlaceAndGoesBackAfterOneSecondOfRealTime) {
@@ -24,7 +26,8 @@ TEST_F(SpawnEffects, AnEffectShowsAtItsPlaceAndGoesBackAfterOneSecondOfRealTime)
     world.effects().SpawnEffect(ObjectType::MonsterSpawnEffect, Vec3{4.0f, 0.0f, -2.0f});
     EXPECT_TRUE(effect.activeSelf());
     EXPECT_EQ(effect.transform().Position(), (Vec3{4.0f, 0.0f, -2.0f}));
-    EXPECT_LT(platform::AngleDegrees(effect.transform().Rotation(), platform::kIdentityRotation), 0.01f);
+    EXPECT_LT(platform::AngleDegrees(effect.transform().Rotation(), platform::kIdentityRotation),
+              0.01f);
 
     world.driver.StepRealSeconds(0.95);
     EXPECT_TRUE(effect.activeSelf());
@@ -39,13 +42,15 @@ TEST_F(SpawnEffects, AParentedEffectKeepsItsWorldPlacementThenGoesHome) {
     hero.transform().SetLocalScale(Vec3{2.0f});
     GameObject& effect = Next(ObjectType::ZuvaLevelUp);
 
-    world.effects().SpawnEffect(ObjectType::ZuvaLevelUp, Vec3{10.0f, 2.0f, 1.0f}, &hero.transform());
+    world.effects().SpawnEffect(ObjectType::ZuvaLevelUp, Vec3{10.0f, 2.0f, 1.0f},
+                                &hero.transform());
     EXPECT_EQ(effect.transform().parent(), &hero.transform());
     const Vec3 position = effect.transform().Position();
     EXPECT_NEAR(position.x, 10.0f, 1e-5f);
     EXPECT_NEAR(position.y, 2.0f, 1e-5f);
     EXPECT_NEAR(position.z, 1.0f, 1e-5f);
-    EXPECT_LT(platform::AngleDegrees(effect.transform().Rotation(), platform::kIdentityRotation), 0.01f);
+    EXPECT_LT(platform::AngleDegrees(effect.transform().Rotation(), platform::kIdentityRotation),
+              0.01f);
 
     // It follows the hero while it lives.
     hero.transform().SetPosition(Vec3{12.0f, 1.0f, 0.0f});
@@ -70,11 +75,14 @@ TEST_F(SpawnEffects, ManagerFieldsStartEmptyAndTheInstanceIsSet) {
 
 TEST(SpawnEffectsWithoutPooler, AnErrorIsLoggedAndNothingBreaks) {
     platform::LogCapture log;
-    platform::Engine engine([](platform::Scene& scene) { scene.CreateObject("Fx").AddComponent<EffectsManager>(); });
+    platform::Engine engine(
+        [](platform::Scene& scene) { scene.CreateObject("Fx").AddComponent<EffectsManager>(); });
     EffectsManager::instance->SpawnEffect(ObjectType::ZuvaLevelUp, Vec3{0.0f});
     EffectsManager::instance->SpawnExpText(Vec3{0.0f}, 2.0f);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "There is no object pooler for [ZuvaLevelUp] object type"));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "There is no object pooler for [FloatingText] object type"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "There is no object pooler for [ZuvaLevelUp] object type"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "There is no object pooler for [FloatingText] object type"));
 }
 
 }  // namespace

@@ -10,22 +10,24 @@
 #include "platform/ui/ui_text.h"
 
 std::shared_ptr<const platform::ObjectTemplate> FloatingTextTemplate() {
-    return std::make_shared<const platform::ObjectTemplate>("FloatingText", [](platform::GameObject& root) {
-        platform::Scene& scene = root.scene();
-        auto& canvas = root.AddComponent<platform::UiCanvas>();
-        canvas.SetMode(platform::UiCanvasMode::World);
-        auto& floating = root.AddComponent<FloatingText>();
-        platform::GameObject& group = scene.CreateObject("Group", &root);
-        floating.canvasGroup = group.AddComponent<platform::UiCanvasGroup>();
-        platform::GameObject& text = scene.CreateObject("Text", &group);
-        floating.textObj = text.AddComponent<platform::UiText>();
-        floating.textObj->fontSize = 40.0f;
-        platform::GameObject& icon = scene.CreateObject("Icon", &group);
-        floating.image = icon.AddComponent<platform::UiImage>();
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        "FloatingText", [](platform::GameObject& root) {
+            platform::Scene& scene = root.scene();
+            auto& canvas = root.AddComponent<platform::UiCanvas>();
+            canvas.SetMode(platform::UiCanvasMode::World);
+            auto& floating = root.AddComponent<FloatingText>();
+            platform::GameObject& group = scene.CreateObject("Group", &root);
+            floating.canvasGroup = group.AddComponent<platform::UiCanvasGroup>();
+            platform::GameObject& text = scene.CreateObject("Text", &group);
+            floating.textObj = text.AddComponent<platform::UiText>();
+            floating.textObj->fontSize = 40.0f;
+            platform::GameObject& icon = scene.CreateObject("Icon", &group);
+            floating.image = icon.AddComponent<platform::UiImage>();
+        });
 }
 
-EffectsTestScene::EffectsTestScene(std::vector<Pool> pools, bool withEffectsManager, double realFrameSeconds)
+EffectsTestScene::EffectsTestScene(std::vector<Pool> pools, bool withEffectsManager,
+                                   double realFrameSeconds)
     : pools(std::move(pools)),
       withEffectsManager(withEffectsManager),
       engine([this](platform::Scene& scene) {
@@ -46,7 +48,9 @@ std::size_t EffectsTestScene::FreeCount(ObjectType type) const {
 
 bool EffectsTestScene::IsFree(ObjectType type, const platform::GameObject& obj) const {
     const auto& queue = pooler().poolDictionary.at(type);
-    const bool queued = std::any_of(queue.begin(), queue.end(), [&obj](const auto& ref) { return ref == &obj; });
+    const bool queued =
+        std::any_of(queue.begin(), queue.end(), [&obj](const auto& ref) { return ref == &obj; });
     const platform::GameObject* container = pooler().poolContainersDictionary.at(type).Get();
-    return queued && !obj.activeSelf() && container && obj.transform().parent() == &container->transform();
+    return queued && !obj.activeSelf() && container &&
+           obj.transform().parent() == &container->transform();
 }

@@ -16,10 +16,11 @@
 #include "platform/time/headless_driver.h"
 
 // A template of one empty object; its local scale marks what it sets.
-inline std::shared_ptr<const platform::ObjectTemplate> MarkedTemplate(std::string name,
-                                                                      platform::Vec3 localScale = platform::Vec3{1.0f}) {
+inline std::shared_ptr<const platform::ObjectTemplate> MarkedTemplate(
+    std::string name, platform::Vec3 localScale = platform::Vec3{1.0f}) {
     return std::make_shared<const platform::ObjectTemplate>(
-        std::move(name), [localScale](platform::GameObject& root) { root.transform().SetLocalScale(localScale); });
+        std::move(name),
+        [localScale](platform::GameObject& root) { root.transform().SetLocalScale(localScale); });
 }
 
 // The floating-number template: root (FloatingText) > Group (canvas group,
@@ -27,8 +28,9 @@ inline std::shared_ptr<const platform::ObjectTemplate> MarkedTemplate(std::strin
 std::shared_ptr<const platform::ObjectTemplate> FloatingTextTemplate();
 
 struct EffectsTestScene {
-    explicit EffectsTestScene(std::vector<Pool> pools, bool withEffectsManager = false,
-                              double realFrameSeconds = platform::HeadlessDriver::kDefaultFrameSeconds);
+    explicit EffectsTestScene(
+        std::vector<Pool> pools, bool withEffectsManager = false,
+        double realFrameSeconds = platform::HeadlessDriver::kDefaultFrameSeconds);
 
     ObjectPooler& pooler() const { return *ObjectPooler::instance; }
     EffectsManager& effects() const { return *EffectsManager::instance; }

@@ -50,18 +50,23 @@ TEST_P(Hover, SpinsAboutWorldUpAndEasesTowardTheBobPoint) {
         driver.StepFrames(1);
         const auto t = static_cast<float>((k - 1) * kFrame);
         const Vec3 bob =
-            centre + Vec3{0.0f, c.yOffset + c.amplitude * std::sin(t * glm::pi<float>() * c.frequency), 0.0f};
+            centre + Vec3{0.0f,
+                          c.yOffset + c.amplitude * std::sin(t * glm::pi<float>() * c.frequency),
+                          0.0f};
         expected = glm::mix(expected, bob, 0.25f);
         ASSERT_NEAR(floater.tempPos.y, bob.y, 1e-5f) << "frame " << k;
-        ASSERT_NEAR(glm::distance(coin.transform().Position(), expected), 0.0f, 1e-4f) << "frame " << k;
+        ASSERT_NEAR(glm::distance(coin.transform().Position(), expected), 0.0f, 1e-4f)
+            << "frame " << k;
     }
     const float turned = c.degreesPerSecond * static_cast<float>(kFrame) * frames;
-    const platform::Quat expectedRotation = glm::angleAxis(glm::radians(turned), platform::kUp) * tilted;
+    const platform::Quat expectedRotation =
+        glm::angleAxis(glm::radians(turned), platform::kUp) * tilted;
     EXPECT_LT(platform::AngleDegrees(coin.transform().Rotation(), expectedRotation), 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hover,
-                         ::testing::Values(HoverCase{15.0f, 0.5f, 1.0f, 0.0f}, HoverCase{90.0f, 0.2f, 2.0f, 0.3f},
+                         ::testing::Values(HoverCase{15.0f, 0.5f, 1.0f, 0.0f},
+                                           HoverCase{90.0f, 0.2f, 2.0f, 0.3f},
                                            HoverCase{0.0f, 0.0f, 1.0f, 0.0f}));
 
 TEST(Hover, StandsStillWhileFloatingIsOff) {
@@ -73,7 +78,8 @@ TEST(Hover, StandsStillWhileFloatingIsOff) {
     floater.SetOffset(Vec3{0.0f});
     driver.StepFrames(10);
     EXPECT_EQ(coin.transform().Position(), (Vec3{1.0f, 3.0f, -2.0f}));
-    EXPECT_LT(platform::AngleDegrees(coin.transform().Rotation(), platform::kIdentityRotation), 1e-3f);
+    EXPECT_LT(platform::AngleDegrees(coin.transform().Rotation(), platform::kIdentityRotation),
+              1e-3f);
 }
 
 }  // namespace

@@ -19,13 +19,19 @@ namespace {
 
 class FloatingTexts : public ::testing::Test {
 protected:
-    explicit FloatingTexts(int poolSize = 2) : world({Pool{ObjectType::FloatingText, FloatingTextTemplate(), poolSize}}, true) {}
+    explicit FloatingTexts(int poolSize = 2)
+        : world({Pool{ObjectType::FloatingText, FloatingTextTemplate(), poolSize}}, true) {}
 
     // The text object that the next spawn takes.
     FloatingText& Next() const {
-        return *world.pooler().poolDictionary.at(ObjectType::FloatingText).front()->GetComponent<FloatingText>();
+        return *world.pooler()
+                    .poolDictionary.at(ObjectType::FloatingText)
+                    .front()
+                    ->GetComponent<FloatingText>();
     }
-    bool IsFree(const FloatingText& text) const { return world.IsFree(ObjectType::FloatingText, text.gameObject()); }
+    bool IsFree(const FloatingText& text) const {
+        return world.IsFree(ObjectType::FloatingText, text.gameObject());
+    }
     // Game seconds until the text is free again (it must be in use now).
     double LifetimeOf(const FloatingText& text) {
         const double start = platform::Time::time();
@@ -52,8 +58,10 @@ TEST_F(FloatingTexts, NumbersShowInCompactNotationWithTheirIconAndColour) {
     const Color damage{1.0f, 0.1f, 0.1f, 1.0f};
     const Color exp{0.2f, 0.4f, 1.0f, 1.0f};
     const Case cases[] = {
-        {"damage 1234.5", [](EffectsManager& e) { e.SpawnDamageText(Vec3{0.0f}, 1234.5f); }, "1.23K", false, damage},
-        {"damage 0", [](EffectsManager& e) { e.SpawnDamageText(Vec3{0.0f}, 0.0f); }, "0", false, damage},
+        {"damage 1234.5", [](EffectsManager& e) { e.SpawnDamageText(Vec3{0.0f}, 1234.5f); },
+         "1.23K", false, damage},
+        {"damage 0", [](EffectsManager& e) { e.SpawnDamageText(Vec3{0.0f}, 0.0f); }, "0", false,
+         damage},
         {"exp 7.5", [](EffectsManager& e) { e.SpawnExpText(Vec3{0.0f}, 7.5f); }, "7.50", true, exp},
     };
     for (const Case& c : cases) {
@@ -62,9 +70,11 @@ TEST_F(FloatingTexts, NumbersShowInCompactNotationWithTheirIconAndColour) {
         c.spawn(world.effects());
         EXPECT_FALSE(IsFree(text));
         EXPECT_EQ(text.textObj->text, c.text);
-        EXPECT_EQ(text.textObj->color, (platform::UiColor{c.color.r, c.color.g, c.color.b, c.color.a}));
+        EXPECT_EQ(text.textObj->color,
+                  (platform::UiColor{c.color.r, c.color.g, c.color.b, c.color.a}));
         // Width = font size 40 × characters × 0.5.
-        EXPECT_FLOAT_EQ(text.textObj->element()->sizeDelta.x, 20.0f * static_cast<float>(std::string(c.text).size()));
+        EXPECT_FLOAT_EQ(text.textObj->element()->sizeDelta.x,
+                        20.0f * static_cast<float>(std::string(c.text).size()));
         EXPECT_EQ(text.image->gameObject().activeSelf(), c.icon);
         if (c.icon) {
             EXPECT_EQ(text.image->sprite, "exp_icon");
@@ -174,10 +184,12 @@ TEST_F(FloatingTexts, WithoutACameraTextsFaceTheWorldForwardAndSaySoOnce) {
     FloatingText& first = Next();
     world.effects().SpawnDamageText(Vec3{0.0f}, 1.0f);
     world.effects().SpawnDamageText(Vec3{0.0f}, 1.0f);
-    EXPECT_LT(platform::AngleDegrees(first.transform().Rotation(), platform::kIdentityRotation), 0.01f);
+    EXPECT_LT(platform::AngleDegrees(first.transform().Rotation(), platform::kIdentityRotation),
+              0.01f);
     std::size_t warnings = 0;
     for (const auto& line : world.log.Lines()) {
-        if (line.text == "There is no main camera; floating texts face the world forward") ++warnings;
+        if (line.text == "There is no main camera; floating texts face the world forward")
+            ++warnings;
     }
     EXPECT_EQ(warnings, 1u);
 }
@@ -185,7 +197,8 @@ TEST_F(FloatingTexts, WithoutACameraTextsFaceTheWorldForwardAndSaySoOnce) {
 TEST(FloatingTextsWithoutPool, NothingIsShownAndAnErrorSaysWhy) {
     EffectsTestScene world({}, true);
     world.effects().SpawnDamageText(Vec3{0.0f}, 1.0f);
-    EXPECT_TRUE(world.log.Contains(platform::LogLevel::Error, "There is no pool with [FloatingText] object type"));
+    EXPECT_TRUE(world.log.Contains(platform::LogLevel::Error,
+                                   "There is no pool with [FloatingText] object type"));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(CoinCollection, EachCoinPaysOneGoldAsItArrivesAfterGoingBackToItsPool) {
     world.game().currencyEarned.Add([&](CurrencyType type, bool gain) {
         EXPECT_EQ(type, CurrencyType::Gold);
         EXPECT_TRUE(gain);
-        payments.push_back({world.Gold(), world.effects().currLevelGolds.size(), world.FreeCoins()});
+        payments.push_back(
+            {world.Gold(), world.effects().currLevelGolds.size(), world.FreeCoins()});
     });
 
     world.effects().CollectAllGold();
@@ -119,7 +120,10 @@ TEST_P(CollectedOnce, ACoinGoesBackOnceAndPaysOnce) {
             secondRan = world.Collect(*coin, 0).IsRunning();
             break;
         case Twice::WhileJumping: {
-            coin = world.pooler().poolDictionary.at(ObjectType::MonsterGold).front()->GetComponent<GoldCoin>();
+            coin = world.pooler()
+                       .poolDictionary.at(ObjectType::MonsterGold)
+                       .front()
+                       ->GetComponent<GoldCoin>();
             world.effects().SpawnGold(Vec3{3.0f, 0.0f, 0.0f});
             world.Step(5);
             secondRan = world.Collect(*coin).IsRunning();
@@ -144,8 +148,8 @@ TEST_P(CollectedOnce, ACoinGoesBackOnceAndPaysOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CollectedOnce,
-                         ::testing::Values(Twice::SameFrame, Twice::WhileFlying, Twice::DuringCollectAll,
-                                           Twice::WhileJumping));
+                         ::testing::Values(Twice::SameFrame, Twice::WhileFlying,
+                                           Twice::DuringCollectAll, Twice::WhileJumping));
 
 TEST_F(CoinCollection, ACoinDestroyedInFlightLeavesTheListAndPaysNothing) {
     GoldCoin& coin = *Lay(1).front();
@@ -185,7 +189,9 @@ std::vector<Vec3> ReferenceFlight(Vec3 coin, Vec3 chest, Vec3 chestVelocity, flo
     std::vector<Vec3> positions;
     float speed = 20.0f;
     float arrival = 0.1f;
-    for (int k = 0; glm::distance(coin, chest + chestVelocity * (frame * static_cast<float>(k))) > arrival; ++k) {
+    for (int k = 0;
+         glm::distance(coin, chest + chestVelocity * (frame * static_cast<float>(k))) > arrival;
+         ++k) {
         const Vec3 target = chest + chestVelocity * (frame * static_cast<float>(k));
         const float distance = glm::distance(coin, target);
         const Vec3 direction = distance > 0.00001f ? (target - coin) / distance : Vec3{0.0f};
@@ -202,14 +208,16 @@ TEST_F(CoinCollection, ACoinChasingAHeroWhoDrivesAwayStillArrivesAtAboutEightyUn
     GoldCoin& coin = *Lay(1).front();
     const Vec3 velocity{0.0f, 0.0f, 50.0f};
     const auto frame = static_cast<float>(kFrame);
-    const std::vector<Vec3> expected = ReferenceFlight(coin.transform().Position(), Chest(), velocity, frame);
+    const std::vector<Vec3> expected =
+        ReferenceFlight(coin.transform().Position(), Chest(), velocity, frame);
     ASSERT_GT(expected.size(), 64u);  // over two seconds: long enough to reach top speed
 
     world.Collect(coin);
     std::vector<Vec3> flown{coin.transform().Position()};
     const Vec3 heroStart = world.hero().transform().Position();
     for (std::size_t k = 1; k < expected.size(); ++k) {
-        world.hero().transform().SetPosition(heroStart + velocity * (frame * static_cast<float>(k)));
+        world.hero().transform().SetPosition(heroStart +
+                                             velocity * (frame * static_cast<float>(k)));
         world.Step();
         flown.push_back(coin.transform().Position());
     }
@@ -224,7 +232,8 @@ TEST_F(CoinCollection, ACoinChasingAHeroWhoDrivesAwayStillArrivesAtAboutEightyUn
     EXPECT_LE(topSpeed, 80.0f + 30.0f * frame + 1e-2f);
 
     // Arrived: it shrinks on the spot and pays.
-    world.hero().transform().SetPosition(heroStart + velocity * (frame * static_cast<float>(expected.size())));
+    world.hero().transform().SetPosition(heroStart +
+                                         velocity * (frame * static_cast<float>(expected.size())));
     world.StepUntilCollected();
     EXPECT_DOUBLE_EQ(world.Gold(), 1.0);
 }

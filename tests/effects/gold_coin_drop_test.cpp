@@ -44,11 +44,14 @@ TEST_P(CoinLanding, OneUnitFartherFromTheHeroAndAQuarterUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CoinLanding,
-    ::testing::Values(LandingCase{"HeroAhead", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.25f, -1.0f}},
-                      LandingCase{"HeroAsideAndAhead", {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {-0.6f, 0.25f, -0.8f}},
-                      LandingCase{"DropAboveTheGround", {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f}, {3.0f, 1.25f, 0.0f}},
-                      // Killed at the hero's horizontal position: straight up.
-                      LandingCase{"HeroRightAbove", {5.0f, 3.0f, 7.0f}, {5.0f, 0.0f, 7.0f}, {5.0f, 0.25f, 7.0f}}),
+    ::testing::Values(
+        LandingCase{"HeroAhead", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.25f, -1.0f}},
+        LandingCase{
+            "HeroAsideAndAhead", {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {-0.6f, 0.25f, -0.8f}},
+        LandingCase{
+            "DropAboveTheGround", {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f}, {3.0f, 1.25f, 0.0f}},
+        // Killed at the hero's horizontal position: straight up.
+        LandingCase{"HeroRightAbove", {5.0f, 3.0f, 7.0f}, {5.0f, 0.0f, 7.0f}, {5.0f, 0.25f, 7.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CoinLandingWithoutHero, LandsStraightAboveTheDropPoint) {
@@ -69,7 +72,8 @@ TEST(CoinDrop, UsesItsDrawsForDurationAndHopHeight) {
 
         CoinScene world;
         world.hero().transform().SetPosition(Vec3{0.0f, 0.0f, 10.0f});
-        platform::GameObject& obj = *world.pooler().poolDictionary.at(ObjectType::MonsterGold).front();
+        platform::GameObject& obj =
+            *world.pooler().poolDictionary.at(ObjectType::MonsterGold).front();
         const double start = platform::Time::time();
         world.effects().SpawnGold(Vec3{0.0f});
         EXPECT_EQ(obj.transform().LocalScale(), Vec3{0.0f});

@@ -56,7 +56,7 @@ TEST(HelperFormatNumber, CompactNotation) {
         {1e39, "1.00DU"},
         {1e42, "1.00TD"},
         {1e46, "1.00qc"},
-        {12.5, "13"},   // F0 halves away from zero
+        {12.5, "13"},     // F0 halves away from zero
         {0.125, "0.13"},  // an exact half in binary, away from zero
         {-0.5, "-1"},
         {-7.25, "-7"},
@@ -116,8 +116,9 @@ TEST(HelperFormatSequenceNumber, Ordinals) {
         int num;
         const char* text;
     };
-    for (const Case& c : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"},
-                          Case{21, "21th"}, Case{22, "22th"}, Case{0, "0th"}, Case{-1, "-1th"}}) {
+    for (const Case& c :
+         {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"},
+          Case{21, "21th"}, Case{22, "22th"}, Case{0, "0th"}, Case{-1, "-1th"}}) {
         EXPECT_EQ(Helper::FormatSequenceNumber(c.num), c.text) << c.num;
     }
 }
@@ -153,7 +154,8 @@ TEST(HelperFormatTimer, SecondsNoDurationHoldsAreLoggedAndShownAsZero) {
     platform::LogCapture log;
     EXPECT_EQ(Helper::FormatTimer(std::numeric_limits<double>::quiet_NaN(), true), "00s ");
     EXPECT_EQ(Helper::FormatTimer(1e300, false), "00 ");
-    EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning, "seconds do not make a duration; 0 is shown"));
+    EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning,
+                                     "seconds do not make a duration; 0 is shown"));
 }
 
 TEST(HelperFormatTimerWithoutLetter, ClockStyle) {
@@ -162,10 +164,12 @@ TEST(HelperFormatTimerWithoutLetter, ClockStyle) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "--"},     {-5.0f, "--"},     {3600.0f, "1:0"},  {5400.0f, "1:30"}, {3660.0f, "1:1"},
-        {3630.0f, "1:1"}, {7199.0f, "1:60"}, {5.0f, "0:05"},    {0.4f, "0:00"},    {59.6f, "0:60"},
-        {0.5f, "0:01"},   {65.0f, "1:05"},   {90.5f, "1:30"},   {91.5f, "1:32"},   {119.6f, "1:60"},
-        {60.0f, "1:00"},  {36000.0f, "10:0"}, {-std::numeric_limits<float>::infinity(), "--"},
+        {0.0f, "--"},      {-5.0f, "--"},      {3600.0f, "1:0"},
+        {5400.0f, "1:30"}, {3660.0f, "1:1"},   {3630.0f, "1:1"},
+        {7199.0f, "1:60"}, {5.0f, "0:05"},     {0.4f, "0:00"},
+        {59.6f, "0:60"},   {0.5f, "0:01"},     {65.0f, "1:05"},
+        {90.5f, "1:30"},   {91.5f, "1:32"},    {119.6f, "1:60"},
+        {60.0f, "1:00"},   {36000.0f, "10:0"}, {-std::numeric_limits<float>::infinity(), "--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -177,7 +181,8 @@ TEST(HelperFormatTimerWithoutLetter, NotANumberAndEndlessTimesAreLogged) {
     platform::LogCapture log;
     EXPECT_EQ(Helper::FormatTimerWithoutLetter(std::numeric_limits<float>::quiet_NaN()), "--");
     EXPECT_EQ(Helper::FormatTimerWithoutLetter(std::numeric_limits<float>::infinity()), "--");
-    EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning, "seconds do not make a clock time; -- is shown"));
+    EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning,
+                                     "seconds do not make a clock time; -- is shown"));
 }
 
 TEST(HelperTables, ConstantTables) {
@@ -199,8 +204,9 @@ TEST(HelperSetupTextRectSize, WidthIsFontSizeTimesCharactersTimesHalf) {
         float fontSize;
         float width;
     };
-    for (const Case& c : {Case{"1.23K", 40.0f, 100.0f}, Case{"", 40.0f, 0.0f}, Case{"7", 36.0f, 18.0f},
-                          Case{"\xC3\xA9t\xC3\xA9", 10.0f, 15.0f}}) {  // "été": three characters
+    for (const Case& c :
+         {Case{"1.23K", 40.0f, 100.0f}, Case{"", 40.0f, 0.0f}, Case{"7", 36.0f, 18.0f},
+          Case{"\xC3\xA9t\xC3\xA9", 10.0f, 15.0f}}) {  // "été": three characters
         SCOPED_TRACE(c.text);
         text.text = c.text;
         text.fontSize = c.fontSize;

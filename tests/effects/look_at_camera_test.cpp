@@ -43,8 +43,8 @@ TEST_P(FacingTheCamera, TakesTheCameraTurnedHalfATurnAboutItsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotations, FacingTheCamera,
-                         ::testing::Values(Vec3{0.0f}, Vec3{30.0f, 45.0f, 0.0f}, Vec3{-20.0f, 180.0f, 10.0f},
-                                           Vec3{60.0f, 0.0f, 0.0f}));
+                         ::testing::Values(Vec3{0.0f}, Vec3{30.0f, 45.0f, 0.0f},
+                                           Vec3{-20.0f, 180.0f, 10.0f}, Vec3{60.0f, 0.0f, 0.0f}));
 
 TEST(FacingTheCameraWithoutCamera, KeepsItsRotation) {
     platform::Engine engine;

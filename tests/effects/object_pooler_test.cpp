@@ -29,7 +29,8 @@ TEST(ObjectPoolerBuild, EveryPoolGetsANamedContainerUnderThePoolerWithItsObjects
         const char* containerName;
         std::size_t size;
     };
-    for (const Case& c : {Case{ObjectType::ZuvaBolt, "Bolts' Pool", 3}, Case{ObjectType::MonsterGold, "Golds' Pool", 2}}) {
+    for (const Case& c : {Case{ObjectType::ZuvaBolt, "Bolts' Pool", 3},
+                          Case{ObjectType::MonsterGold, "Golds' Pool", 2}}) {
         SCOPED_TRACE(c.containerName);
         GameObject* container = world.pooler().poolContainersDictionary.at(c.type).Get();
         ASSERT_NE(container, nullptr);
@@ -38,10 +39,13 @@ TEST(ObjectPoolerBuild, EveryPoolGetsANamedContainerUnderThePoolerWithItsObjects
         EXPECT_EQ(container->transform().LocalPosition(), Vec3{0.0f});
         ASSERT_EQ(world.FreeCount(c.type), c.size);
         EXPECT_EQ(container->transform().children().size(), c.size);
-        for (const auto& ref : world.pooler().poolDictionary.at(c.type)) EXPECT_TRUE(world.IsFree(c.type, *ref));
+        for (const auto& ref : world.pooler().poolDictionary.at(c.type))
+            EXPECT_TRUE(world.IsFree(c.type, *ref));
     }
     // The template's own values are taken as local ones.
-    EXPECT_EQ(world.pooler().poolDictionary.at(ObjectType::ZuvaBolt).front()->transform().LocalScale(), Vec3{2.0f});
+    EXPECT_EQ(
+        world.pooler().poolDictionary.at(ObjectType::ZuvaBolt).front()->transform().LocalScale(),
+        Vec3{2.0f});
     EXPECT_EQ(ObjectPooler::instance, &world.pooler());
 }
 
@@ -51,7 +55,8 @@ TEST(ObjectPoolerBuild, SizeZeroOrLessGetsItsContainerAndAnEmptyQueue) {
         EffectsTestScene world({PoolOf(ObjectType::BolHitEffect, "Hit", size)});
         ASSERT_TRUE(world.pooler().poolDictionary.contains(ObjectType::BolHitEffect));
         EXPECT_EQ(world.FreeCount(ObjectType::BolHitEffect), 0u);
-        GameObject* container = world.pooler().poolContainersDictionary.at(ObjectType::BolHitEffect).Get();
+        GameObject* container =
+            world.pooler().poolContainersDictionary.at(ObjectType::BolHitEffect).Get();
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(container->name(), "Hits' Pool");
         EXPECT_TRUE(container->transform().children().empty());
@@ -59,17 +64,20 @@ TEST(ObjectPoolerBuild, SizeZeroOrLessGetsItsContainerAndAnEmptyQueue) {
 }
 
 TEST(ObjectPoolerBuild, ASecondEntryForOneKindIsIgnoredWithAWarning) {
-    EffectsTestScene world({PoolOf(ObjectType::ZuvaBolt, "Bolt", 2), PoolOf(ObjectType::ZuvaBolt, "OtherBolt", 5)});
+    EffectsTestScene world(
+        {PoolOf(ObjectType::ZuvaBolt, "Bolt", 2), PoolOf(ObjectType::ZuvaBolt, "OtherBolt", 5)});
     EXPECT_EQ(world.FreeCount(ObjectType::ZuvaBolt), 2u);
     EXPECT_EQ(world.scene().FindObject("OtherBolts' Pool"), nullptr);
-    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
-                                   "The [ZuvaBolt] object type has a second pool entry; the first one is kept"));
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Warning,
+        "The [ZuvaBolt] object type has a second pool entry; the first one is kept"));
 }
 
 TEST(ObjectPoolerBuild, AnEntryWithoutTemplateIsLoggedAndLeftOut) {
     EffectsTestScene world({Pool{ObjectType::ZuvaBolt, nullptr, 2}});
     EXPECT_FALSE(world.pooler().poolDictionary.contains(ObjectType::ZuvaBolt));
-    EXPECT_TRUE(world.log.Contains(LogLevel::Error, "The pool entry of [ZuvaBolt] object type has no object template"));
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Error, "The pool entry of [ZuvaBolt] object type has no object template"));
 }
 
 // --- taking and giving back ---
@@ -83,18 +91,21 @@ protected:
 TEST_F(ObjectPoolerUse, TakingActivatesAndPlacesTheOldestFreeObjectInWorldSpace) {
     GameObject* first = pooler.poolDictionary.at(ObjectType::ZuvaBolt).front().Get();
     const platform::Quat turn = platform::EulerDegrees(Vec3{0.0f, 90.0f, 0.0f});
-    GameObject* taken = pooler.GetObjectFromPool(ObjectType::ZuvaBolt, Vec3{1.0f, 2.0f, 3.0f}, turn);
+    GameObject* taken =
+        pooler.GetObjectFromPool(ObjectType::ZuvaBolt, Vec3{1.0f, 2.0f, 3.0f}, turn);
     ASSERT_EQ(taken, first);
     EXPECT_TRUE(taken->activeSelf());
     EXPECT_EQ(taken->transform().Position(), (Vec3{1.0f, 2.0f, 3.0f}));
     EXPECT_LT(platform::AngleDegrees(taken->transform().Rotation(), turn), 0.01f);
-    EXPECT_EQ(taken->transform().parent(), &pooler.poolContainersDictionary.at(ObjectType::ZuvaBolt)->transform());
+    EXPECT_EQ(taken->transform().parent(),
+              &pooler.poolContainersDictionary.at(ObjectType::ZuvaBolt)->transform());
     EXPECT_EQ(world.FreeCount(ObjectType::ZuvaBolt), 2u);
 }
 
 TEST_F(ObjectPoolerUse, ObjectsComeOutFirstInFirstOut) {
     std::vector<GameObject*> made;
-    for (const auto& ref : pooler.poolDictionary.at(ObjectType::ZuvaBolt)) made.push_back(ref.Get());
+    for (const auto& ref : pooler.poolDictionary.at(ObjectType::ZuvaBolt))
+        made.push_back(ref.Get());
 
     GameObject* a = pooler.GetObjectFromPool(ObjectType::ZuvaBolt);
     GameObject* b = pooler.GetObjectFromPool(ObjectType::ZuvaBolt);
@@ -111,7 +122,8 @@ TEST_F(ObjectPoolerUse, ObjectsComeOutFirstInFirstOut) {
 TEST_F(ObjectPoolerUse, GivingBackAReparentedObjectPutsItUnderItsContainerKeepingLocalValues) {
     GameObject& hero = world.scene().CreateObject("Hero");
     hero.transform().SetPosition(Vec3{10.0f, 0.0f, 0.0f});
-    GameObject* effect = pooler.GetObjectFromPool(ObjectType::ZuvaBolt, Vec3{11.0f, 1.0f, 0.0f}, platform::kIdentityRotation);
+    GameObject* effect = pooler.GetObjectFromPool(ObjectType::ZuvaBolt, Vec3{11.0f, 1.0f, 0.0f},
+                                                  platform::kIdentityRotation);
     effect->transform().SetParent(&hero.transform(), true);
     effect->transform().SetLocalScale(Vec3{3.0f});
     const Vec3 local = effect->transform().LocalPosition();
@@ -131,8 +143,9 @@ TEST_F(ObjectPoolerUse, AnEmptyPoolGrowsByOneFromItsTemplateWithAWarning) {
     for (int i = 0; i < 3; ++i) EXPECT_NE(taken[3], taken[i]);
     EXPECT_TRUE(taken[3]->activeSelf());
     EXPECT_EQ(taken[3]->name(), "Bolt");
-    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
-                                   "The [ZuvaBolt] pool is empty; one more object is made from its template"));
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Warning,
+        "The [ZuvaBolt] pool is empty; one more object is made from its template"));
     // The newcomer stays: four come back.
     for (GameObject* obj : taken) pooler.ReturnToPool(ObjectType::ZuvaBolt, obj);
     EXPECT_EQ(world.FreeCount(ObjectType::ZuvaBolt), 4u);
@@ -147,13 +160,17 @@ TEST_F(ObjectPoolerUse, AFreeObjectDestroyedBySomeoneElseIsSkipped) {
 
 TEST_F(ObjectPoolerUse, AKindWithoutPoolGivesNullptrAndAnError) {
     EXPECT_EQ(pooler.GetObjectFromPool(ObjectType::MonsterGold), nullptr);
-    EXPECT_EQ(pooler.GetObjectFromPool(ObjectType::MonsterGold, Vec3{1.0f}, platform::kIdentityRotation), nullptr);
+    EXPECT_EQ(
+        pooler.GetObjectFromPool(ObjectType::MonsterGold, Vec3{1.0f}, platform::kIdentityRotation),
+        nullptr);
     GameObject* bolt = pooler.GetObjectFromPool(ObjectType::ZuvaBolt);
     pooler.ReturnToPool(ObjectType::MonsterGold, bolt);
     EXPECT_TRUE(bolt->activeSelf());
     std::size_t errors = 0;
     for (const auto& line : world.log.Lines()) {
-        if (line == platform::LogRecord{LogLevel::Error, "There is no pool with [MonsterGold] object type"}) ++errors;
+        if (line ==
+            platform::LogRecord{LogLevel::Error, "There is no pool with [MonsterGold] object type"})
+            ++errors;
     }
     EXPECT_EQ(errors, 3u);
 }
@@ -163,8 +180,9 @@ TEST_F(ObjectPoolerUse, GivingBackAFreeObjectIsIgnoredSoItIsNeverQueuedTwice) {
     pooler.ReturnToPool(ObjectType::ZuvaBolt, bolt);
     pooler.ReturnToPool(ObjectType::ZuvaBolt, bolt);
     EXPECT_EQ(world.FreeCount(ObjectType::ZuvaBolt), 3u);
-    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
-                                   "[Bolt] is already free in the [ZuvaBolt] pool; it is not given back twice"));
+    EXPECT_TRUE(world.log.Contains(
+        LogLevel::Warning,
+        "[Bolt] is already free in the [ZuvaBolt] pool; it is not given back twice"));
 }
 
 TEST_F(ObjectPoolerUse, NullOrDestroyedObjectsAreNotGivenBack) {
@@ -173,7 +191,8 @@ TEST_F(ObjectPoolerUse, NullOrDestroyedObjectsAreNotGivenBack) {
     pooler.ReturnToPool(ObjectType::ZuvaBolt, bolt);  // memory lives until the frame ends
     pooler.ReturnToPool(ObjectType::ZuvaBolt, nullptr);
     EXPECT_EQ(world.FreeCount(ObjectType::ZuvaBolt), 2u);
-    EXPECT_TRUE(world.log.Contains(LogLevel::Warning, "A destroyed object cannot go back to the [ZuvaBolt] pool"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
+                                   "A destroyed object cannot go back to the [ZuvaBolt] pool"));
 }
 
 // --- delayed give-back ---
@@ -223,8 +242,9 @@ TEST_F(ObjectPoolerUse, ADelayedGiveBackNeverTakesAnObjectFromItsNextUser) {
     ASSERT_TRUE(bolt->activeSelf());
     world.driver.StepRealSeconds(0.6);
     EXPECT_TRUE(bolt->activeSelf());
-    EXPECT_TRUE(world.log.Contains(
-        LogLevel::Warning, "A delayed give-back of [Bolt] to the [ZuvaBolt] pool is dropped: it was taken again meanwhile"));
+    EXPECT_TRUE(world.log.Contains(LogLevel::Warning,
+                                   "A delayed give-back of [Bolt] to the [ZuvaBolt] pool is "
+                                   "dropped: it was taken again meanwhile"));
 }
 
 TEST_F(ObjectPoolerUse, ADelayedGiveBackOfADestroyedObjectDoesNothing) {

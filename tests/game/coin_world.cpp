@@ -21,7 +21,8 @@ std::shared_ptr<const platform::ObjectTemplate> CoinTemplate() {
     });
 }
 
-GoldCoin& DropAndLand(platform::HeadlessDriver& driver, platform::Vec3 groundPos, std::int64_t maxFrames) {
+GoldCoin& DropAndLand(platform::HeadlessDriver& driver, platform::Vec3 groundPos,
+                      std::int64_t maxFrames) {
     EffectsManager& effects = *EffectsManager::instance;
     const std::size_t before = effects.currLevelGolds.size();
     effects.SpawnGold(groundPos);

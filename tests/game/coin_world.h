@@ -20,6 +20,7 @@ std::shared_ptr<const platform::ObjectTemplate> CoinTemplate();
 
 // Starts a drop at groundPos on EffectsManager::instance and steps until the
 // coin lies in currLevelGolds; throws (failing the test) after maxFrames.
-GoldCoin& DropAndLand(platform::HeadlessDriver& driver, platform::Vec3 groundPos, std::int64_t maxFrames = 600);
+GoldCoin& DropAndLand(platform::HeadlessDriver& driver, platform::Vec3 groundPos,
+                      std::int64_t maxFrames = 600);
 
 }  // namespace coin_world

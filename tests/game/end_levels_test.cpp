@@ -67,8 +67,8 @@ TEST(LevelChange, TheLevelRewardIsPaidBeforeTheNewLevelIsAnnounced) {
     levels.levelTimer = 0.01f;
     game.StepFrames(3);
     ASSERT_EQ(levelAtAlert, 2);
-    const float reward = UpgradesManager::instance->GetUpgradeValue(UpgradeType::ExperiencePerLevel,
-                                                                     UpgradeValueType::UpgradeValue, false, 0);
+    const float reward = UpgradesManager::instance->GetUpgradeValue(
+        UpgradeType::ExperiencePerLevel, UpgradeValueType::UpgradeValue, false, 0);
     EXPECT_DOUBLE_EQ(expAtAlert - before, static_cast<double>(reward));
     EXPECT_EQ(levels.GetAlertText(), "Level 2");
     EXPECT_FALSE(levels.isAdvancingLevel());

@@ -37,12 +37,13 @@ TEST_P(AddCurrency, RaisesTheEventAndCountsRunGold) {
     EXPECT_DOUBLE_EQ(goldEarnedSeenByListener, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddCurrency,
-                         ::testing::Values(CurrencyCase{"gold_gain", CurrencyType::Gold, 5.0, true, 5.0},
-                                           CurrencyCase{"exp_gain", CurrencyType::Exp, 5.0, true, 0.0},
-                                           CurrencyCase{"gold_spend", CurrencyType::Gold, -3.0, false, 0.0},
-                                           CurrencyCase{"gold_zero", CurrencyType::Gold, 0.0, false, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddCurrency,
+    ::testing::Values(CurrencyCase{"gold_gain", CurrencyType::Gold, 5.0, true, 5.0},
+                      CurrencyCase{"exp_gain", CurrencyType::Exp, 5.0, true, 0.0},
+                      CurrencyCase{"gold_spend", CurrencyType::Gold, -3.0, false, 0.0},
+                      CurrencyCase{"gold_zero", CurrencyType::Gold, 0.0, false, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameManagerTest, OverspendingGoesNegativeAndLaterGainsAddToIt) {
     GameFixture game;

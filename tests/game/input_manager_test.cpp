@@ -27,13 +27,13 @@ class TapScene {
 public:
     TapScene()
         : engine([](platform::Scene& scene) {
-              auto& game =
-                  scene.CreateObject("GameManager").AddComponent<GameManager>(std::make_shared<GameProperties>());
+              auto& game = scene.CreateObject("GameManager")
+                               .AddComponent<GameManager>(std::make_shared<GameProperties>());
               game.coreValues->currencyEntities = {CurrencyEntity(CurrencyType::Exp),
                                                    CurrencyEntity(CurrencyType::Gold)};
               scene.CreateObject("ObjectPooler")
-                  .AddComponent<ObjectPooler>(
-                      std::vector<Pool>{Pool{ObjectType::MonsterGold, coin_world::CoinTemplate(), 4}});
+                  .AddComponent<ObjectPooler>(std::vector<Pool>{
+                      Pool{ObjectType::MonsterGold, coin_world::CoinTemplate(), 4}});
               scene.CreateObject("EffectsManager").AddComponent<EffectsManager>();
               scene.CreateObject("InputManager").AddComponent<InputManager>().goldCoinsLayerMask =
                   platform::LayerBit(coin_world::kCoinLayer);
@@ -42,7 +42,9 @@ public:
           driver(engine) {}
 
     platform::Scene& scene() { return engine.scene(); }
-    void Pointer(platform::PointerPhase phase, Vec2 at = kMiddle) { scene().input().Queue({phase, at}); }
+    void Pointer(platform::PointerPhase phase, Vec2 at = kMiddle) {
+        scene().input().Queue({phase, at});
+    }
     // A press in one frame, the release in the next.
     void Tap(Vec2 at = kMiddle) {
         Pointer(platform::PointerPhase::Pressed, at);
@@ -81,7 +83,8 @@ class Taps : public ::testing::TestWithParam<TapCase> {};
 TEST_P(Taps, AReleaseOnALyingCoinCollectsItAtOnce) {
     const TapCase c = GetParam();
     TapScene world;
-    if (!c.coinLayerInMask) InputManager::instance->goldCoinsLayerMask = platform::LayerBit(coin_world::kCoinLayer + 1);
+    if (!c.coinLayerInMask)
+        InputManager::instance->goldCoinsLayerMask = platform::LayerBit(coin_world::kCoinLayer + 1);
     if (c.overUi) world.CoverTheMiddle();
     // No hero here: the drop lands straight up, 0.25 above the drop point.
     GoldCoin& coin = coin_world::DropAndLand(world.driver, Vec3{0.0f, -0.25f, c.coinZ});
@@ -97,13 +100,14 @@ TEST_P(Taps, AReleaseOnALyingCoinCollectsItAtOnce) {
 
 // The ray starts at the camera's near plane (0.3) and meets the coin's
 // sphere 0.5 before its centre.
-INSTANTIATE_TEST_SUITE_P(Cases, Taps,
-                         ::testing::Values(TapCase{"CoinInReach", 10.0f, true, false, true},
-                                           TapCase{"JustWithinFiftyUnits", 50.5f, true, false, true},
-                                           TapCase{"BeyondFiftyUnits", 51.2f, true, false, false},
-                                           TapCase{"CoinLayerNotInTheMask", 10.0f, false, false, false},
-                                           TapCase{"ReleaseOverAPanel", 10.0f, true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Taps,
+    ::testing::Values(TapCase{"CoinInReach", 10.0f, true, false, true},
+                      TapCase{"JustWithinFiftyUnits", 50.5f, true, false, true},
+                      TapCase{"BeyondFiftyUnits", 51.2f, true, false, false},
+                      TapCase{"CoinLayerNotInTheMask", 10.0f, false, false, false},
+                      TapCase{"ReleaseOverAPanel", 10.0f, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TapsHeld, PressingAndHoldingDoesNothingUntilTheRelease) {
     TapScene world;

@@ -22,7 +22,9 @@ protected:
         levels().monsterSpawnProps.clear();
     }
     LevelsController& levels() { return *LevelsController::instance; }
-    std::vector<MonsterType>& spawnList() { return MonsterSpawner::instance->toSpawnMonstersTypesOnCurrLevel; }
+    std::vector<MonsterType>& spawnList() {
+        return MonsterSpawner::instance->toSpawnMonstersTypesOnCurrLevel;
+    }
     int CountOf(MonsterType type) {
         return static_cast<int>(std::count(spawnList().begin(), spawnList().end(), type));
     }
@@ -65,16 +67,18 @@ TEST_P(BossLevels, FlagAndAlertAgree) {
     EXPECT_EQ(CountOf(MonsterType::Boss_1), c.boss ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BossLevels,
-                         ::testing::Values(BossCase{5, 5, true, "Boss Level"}, BossCase{5, 10, true, "Boss Level"},
-                                           BossCase{5, 15, true, "Boss Level"}, BossCase{5, 6, false, "Level 6"},
-                                           BossCase{0, 5, false, "Level 5"}, BossCase{1, 3, true, "Boss Level"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BossLevels,
+    ::testing::Values(BossCase{5, 5, true, "Boss Level"}, BossCase{5, 10, true, "Boss Level"},
+                      BossCase{5, 15, true, "Boss Level"}, BossCase{5, 6, false, "Level 6"},
+                      BossCase{0, 5, false, "Level 5"}, BossCase{1, 3, true, "Boss Level"}));
 
 TEST(SpecialAmount, RoundsHalfToEvenAndCapsAtMaxAmount) {
     const MonsterSpawnProps row{MonsterType::Fast, 1.5f, 1.0f, 3, 10};
     const int expected[] = {0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 10};
     for (int level = 1; level <= 13; ++level) {
-        EXPECT_EQ(LevelsController::SpecialAmount(row, level), expected[level - 1]) << "level " << level;
+        EXPECT_EQ(LevelsController::SpecialAmount(row, level), expected[level - 1])
+            << "level " << level;
     }
 }
 
@@ -97,8 +101,8 @@ TEST_P(MonsterCount, TheDrawIsRoundedHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonsterCount,
-                         ::testing::Values(CountCase{7.5f, 8}, CountCase{6.5f, 6}, CountCase{6.4f, 6},
-                                           CountCase{0.0f, 0}));
+                         ::testing::Values(CountCase{7.5f, 8}, CountCase{6.5f, 6},
+                                           CountCase{6.4f, 6}, CountCase{0.0f, 0}));
 
 TEST_F(LevelsTest, BossTakesOneSimpleSlotAtRandom) {
     StartWith([](GameProperties& p) {
@@ -113,7 +117,8 @@ TEST_F(LevelsTest, BossTakesOneSimpleSlotAtRandom) {
         ASSERT_EQ(spawnList().size(), 10u);
         ASSERT_EQ(CountOf(MonsterType::Boss_1), 1);
         ASSERT_EQ(CountOf(MonsterType::Simple), 9);
-        ++seenAt[std::find(spawnList().begin(), spawnList().end(), MonsterType::Boss_1) - spawnList().begin()];
+        ++seenAt[std::find(spawnList().begin(), spawnList().end(), MonsterType::Boss_1) -
+                 spawnList().begin()];
     }
     for (int count : seenAt) EXPECT_GT(count, 5);  // every slot gets the boss sometimes
 }
@@ -123,7 +128,8 @@ TEST_F(LevelsTest, LaterRowWinsASlotAndABossWithoutSimpleSlotsStillComes) {
         p.monsterOnLevelRange = {1.0f, 1.0f};
         p.bossLevelFrequency = 1;
     });
-    levels().monsterSpawnProps = {{MonsterType::Fast, 1.0f, 0.0f, 1, 5}, {MonsterType::Heavy, 1.0f, 0.0f, 1, 5}};
+    levels().monsterSpawnProps = {{MonsterType::Fast, 1.0f, 0.0f, 1, 5},
+                                  {MonsterType::Heavy, 1.0f, 0.0f, 1, 5}};
     levels().PrepareLevelsData();
     // The single slot went to Heavy (the later row); the boss has no Simple
     // slot left and joins the end of the list instead of stalling the game.
@@ -149,7 +155,8 @@ TEST_F(LevelsTest, PreparingARunResetsRunUpgradesAndExperience) {
     game.core().levelUpgradesData = game.core().permanentUpgradesData;
     game.core().levelUpgradesData->upgradeEntities[0].upgradeLevel = 9;
     std::vector<std::pair<CurrencyType, bool>> events;
-    game.game().currencyEarned.Add([&events](CurrencyType t, bool gain) { events.emplace_back(t, gain); });
+    game.game().currencyEarned.Add(
+        [&events](CurrencyType t, bool gain) { events.emplace_back(t, gain); });
     levels().PrepareLevelsData();
     EXPECT_EQ(levels().currLevel, 1);
     EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Exp), 0.0);
@@ -158,7 +165,8 @@ TEST_F(LevelsTest, PreparingARunResetsRunUpgradesAndExperience) {
     for (const UpgradeEntity& entity : game.core().levelUpgradesData->upgradeEntities) {
         EXPECT_EQ(entity.upgradeLevel, 1);
     }
-    EXPECT_EQ(game.core().levelUpgradesData->upgradeEntities.size(), RealAssets().upgradeCatalogue->upgrades.size());
+    EXPECT_EQ(game.core().levelUpgradesData->upgradeEntities.size(),
+              RealAssets().upgradeCatalogue->upgrades.size());
 }
 
 TEST_F(LevelsTest, LevelTimerIsTheAverageDurationTimesTheDraw) {

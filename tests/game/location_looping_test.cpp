@@ -21,13 +21,16 @@ class Tiles : public ::testing::Test {
 protected:
     Tiles()
         : engine([this](platform::Scene& scene) {
-              scene.CreateObject("GameManager").AddComponent<GameManager>(std::make_shared<GameProperties>());
-              auto& levels = scene.CreateObject("LevelsController").AddComponent<LevelsController>();
+              scene.CreateObject("GameManager")
+                  .AddComponent<GameManager>(std::make_shared<GameProperties>());
+              auto& levels =
+                  scene.CreateObject("LevelsController").AddComponent<LevelsController>();
               // The level never ends here: only the ground is under test.
               levels.levelTimer = 1e9f;
               levels.zuvaController = scene.CreateObject("Hero").AddComponent<ZuvaController>();
               holder = &scene.CreateObject("Tiles");
-              auto& looping = scene.CreateObject("Location").AddComponent<LocationLoopingController>();
+              auto& looping =
+                  scene.CreateObject("Location").AddComponent<LocationLoopingController>();
               looping.locationTalePrefab = std::make_shared<const platform::ObjectTemplate>(
                   "Tale", [this](platform::GameObject&) { ++talesMade; });
               looping.locationTalesHolder = *holder;
@@ -38,15 +41,19 @@ protected:
     }
 
     LocationLoopingController& looping() const { return *LocationLoopingController::instance; }
-    void HeroAt(float z) { LevelsController::instance->zuvaController->transform().SetPosition({0.0f, 0.0f, z}); }
+    void HeroAt(float z) {
+        LevelsController::instance->zuvaController->transform().SetPosition({0.0f, 0.0f, z});
+    }
     std::vector<float> TileZs() const {
         std::vector<float> zs;
-        for (const auto& tale : looping().locationTales) zs.push_back(tale->transform().Position().z);
+        for (const auto& tale : looping().locationTales)
+            zs.push_back(tale->transform().Position().z);
         return zs;
     }
     int Changes() const {
         int count = 0;
-        for (const platform::LogRecord& line : log.Lines()) count += line.text == "Repos first tale" ? 1 : 0;
+        for (const platform::LogRecord& line : log.Lines())
+            count += line.text == "Repos first tale" ? 1 : 0;
         return count;
     }
 
@@ -107,17 +114,19 @@ TEST_P(Drives, EachChangeIsLoggedOnceAndAtMostOneHappensPerFrame) {
     ASSERT_EQ(looping().locationTales.size(), 2u);
     // The tiles always sit one length apart, the front one made last.
     EXPECT_NEAR(TileZs()[1] - TileZs()[0], kLength, 1e-3f);
-    EXPECT_NEAR(TileZs()[1], kLength * (1.5f - kThreshold) + kLength * static_cast<float>(c.changes), 1e-2f);
+    EXPECT_NEAR(TileZs()[1],
+                kLength * (1.5f - kThreshold) + kLength * static_cast<float>(c.changes), 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Drives,
-                         ::testing::Values(
-                             // The mark moves to where the hero is, not one length on.
-                             DriveCase{"MarkIsTheHerosZ", {100.0f, 170.0f, 183.0f, 183.8f}, 2, 183.8f},
-                             // A long frame still makes one change.
-                             DriveCase{"LongFrame", {1000.0f, 1000.0f, 1000.0f}, 1, 1000.0f},
-                             DriveCase{"SteadyDrive", {50.0f, 84.0f, 130.0f, 168.0f, 200.0f, 260.0f}, 3, 260.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Drives,
+    ::testing::Values(
+        // The mark moves to where the hero is, not one length on.
+        DriveCase{"MarkIsTheHerosZ", {100.0f, 170.0f, 183.0f, 183.8f}, 2, 183.8f},
+        // A long frame still makes one change.
+        DriveCase{"LongFrame", {1000.0f, 1000.0f, 1000.0f}, 1, 1000.0f},
+        DriveCase{"SteadyDrive", {50.0f, 84.0f, 130.0f, 168.0f, 200.0f, 260.0f}, 3, 260.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tiles, NothingChangesOnceTheRunHasEnded) {
     GameManager::instance->isLevel = false;

@@ -34,15 +34,16 @@ protected:
     // The spawn direction seen from the hero, in degrees in [0, 360): 180 is straight behind him.
     double ThetaOf(const MonsterController& monster) {
         const Vec3 d = monster.transform().Position() - hero().transform().Position();
-        double degrees = std::atan2(static_cast<double>(d.x), static_cast<double>(d.z)) * 180.0 / std::numbers::pi;
+        double degrees = std::atan2(static_cast<double>(d.x), static_cast<double>(d.z)) * 180.0 /
+                         std::numbers::pi;
         if (degrees < 0.0) degrees += 360.0;
         return degrees;
     }
     std::size_t LinesWith(LogLevel level, const std::string& text) {
         const auto lines = log.Lines();
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const platform::LogRecord& r) {
-            return r.level == level && r.text == text;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(),
+            [&](const platform::LogRecord& r) { return r.level == level && r.text == text; }));
     }
 };
 
@@ -68,7 +69,8 @@ TEST_P(SpawnDelay, IsListLengthOverDurationTimesTheDraw) {
 
     Step();
     ASSERT_EQ(spawner().spawnedMonstersOnCurrLevel, 1) << "the clock is past the initial 0 at once";
-    EXPECT_FLOAT_EQ(spawner().nextSpawningTime, static_cast<float>(platform::Time::time() + c.delay));
+    EXPECT_FLOAT_EQ(spawner().nextSpawningTime,
+                    static_cast<float>(platform::Time::time() + c.delay));
 
     // Real frames until the game clock reaches the next time, and the one after (strictly past it).
     const int reach = static_cast<int>(std::lround(c.delay / (kFrame * c.speed)));
@@ -79,7 +81,8 @@ TEST_P(SpawnDelay, IsListLengthOverDurationTimesTheDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpawnDelay,
-                         ::testing::Values(DelayCase{20, 60.0f, 3.0f, 1.0f, 1.0}, DelayCase{10, 40.0f, 2.0f, 1.0f, 0.5},
+                         ::testing::Values(DelayCase{20, 60.0f, 3.0f, 1.0f, 1.0},
+                                           DelayCase{10, 40.0f, 2.0f, 1.0f, 0.5},
                                            // At double speed the game clock runs twice as fast.
                                            DelayCase{20, 60.0f, 3.0f, 2.0f, 1.0}));
 
@@ -121,14 +124,16 @@ TEST_P(SpawnDistance, IsTheHeroRangePlusTheDrawAndBossesThreeFarther) {
     spawner().SpawnMonster();
     ASSERT_EQ(spawner().monsters.size(), 1u);
     EXPECT_EQ(Last().monsterType, c.type);
-    EXPECT_NEAR(platform::GroundDistance(Last().transform().Position(), hero().transform().Position()), c.distance,
-                1e-4f);
+    EXPECT_NEAR(
+        platform::GroundDistance(Last().transform().Position(), hero().transform().Position()),
+        c.distance, 1e-4f);
     EXPECT_FLOAT_EQ(Last().transform().Position().y, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpawnDistance,
-                         ::testing::Values(DistanceCase{MonsterType::Simple, kHeroAttackRange + 2.0f},
-                                           DistanceCase{MonsterType::Boss_1, kHeroAttackRange + 2.0f + 3.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpawnDistance,
+    ::testing::Values(DistanceCase{MonsterType::Simple, kHeroAttackRange + 2.0f},
+                      DistanceCase{MonsterType::Boss_1, kHeroAttackRange + 2.0f + 3.0f}));
 
 TEST_F(Spawner, AnglesLieInTheTwoSectorsBehindTheHero) {
     Templates({MonsterType::Simple});
@@ -166,7 +171,8 @@ TEST_F(Spawner, ASectorNarrowerThanFortyNeverHangsAndUsesItsEdges) {
     }
     EXPECT_TRUE(sawLeft && sawRight) << "the side is drawn";
     EXPECT_EQ(LinesWith(LogLevel::Error,
-                        "Monster spawning sector angle 30 leaves no room beyond 40 degrees; monsters appear at 40"),
+                        "Monster spawning sector angle 30 leaves no room beyond 40 degrees; "
+                        "monsters appear at 40"),
               1u);
 }
 
@@ -186,8 +192,10 @@ TEST_F(Spawner, ANewMonsterGrowsInIsSetUpAndShowsTheSpawnEffect) {
     ASSERT_EQ(effects.size(), 1u);
     const Vec3 effect = effects[0]->transform().Position();
     EXPECT_FLOAT_EQ(effect.y, 1.25f);
-    EXPECT_NEAR(platform::GroundDistance(effect, hero().transform().Position()), kHeroAttackRange + 2.0f, 1e-4f);
-    EXPECT_NEAR(platform::GroundDistance(effect, monster.transform().Position()), 2.0f * kFrame, 1e-4f);
+    EXPECT_NEAR(platform::GroundDistance(effect, hero().transform().Position()),
+                kHeroAttackRange + 2.0f, 1e-4f);
+    EXPECT_NEAR(platform::GroundDistance(effect, monster.transform().Position()), 2.0f * kFrame,
+                1e-4f);
 
     // Nothing for 0.15 s, then 0.2 s of ease-out-back (overshooting) to the template's scale.
     const platform::Transform& scale = monster.gameObject().transform();
@@ -229,15 +237,18 @@ TEST_F(Spawner, AliveMonstersLeavesOutTheDyingOnes) {
 
 TEST_F(Spawner, GetMonsterByTypeTakesTheFirstTemplateOrLogs) {
     spawner().monstersPrefs.push_back({MonsterType::Fast, platform::ObjectTemplate()});
-    spawner().monstersPrefs.push_back({MonsterType::Fast, MonsterTemplate(MonsterType::Fast, MonsterProps())});
-    spawner().monstersPrefs.push_back({MonsterType::Fast, MonsterTemplate(MonsterType::Heavy, MonsterProps())});
+    spawner().monstersPrefs.push_back(
+        {MonsterType::Fast, MonsterTemplate(MonsterType::Fast, MonsterProps())});
+    spawner().monstersPrefs.push_back(
+        {MonsterType::Fast, MonsterTemplate(MonsterType::Heavy, MonsterProps())});
     const platform::ObjectTemplate* fast = spawner().GetMonsterByType(MonsterType::Fast);
     ASSERT_NE(fast, nullptr);
     EXPECT_EQ(fast->name(), "MonsterFast") << "an entry without a recipe is no template";
     EXPECT_TRUE(log.Lines().empty());
 
     EXPECT_EQ(spawner().GetMonsterByType(MonsterType::Boss_1), nullptr);
-    EXPECT_EQ(log.Lines(), (std::vector<platform::LogRecord>{{LogLevel::Error, "There is no monster with [Boss_1] type"}}));
+    EXPECT_EQ(log.Lines(), (std::vector<platform::LogRecord>{
+                               {LogLevel::Error, "There is no monster with [Boss_1] type"}}));
 }
 
 // --- entries that build nothing ---
@@ -263,7 +274,8 @@ TEST_P(EntryWithoutMonster, IsSkippedUncountedAndTheLevelStillEnds) {
     EXPECT_EQ(spawner().spawnedMonstersOnCurrLevel, 2);
     EXPECT_EQ(spawner().NextSpawnIndex(), 3);
     ASSERT_EQ(spawner().monsters.size(), 2u);
-    EXPECT_EQ(scene().FindObject("Empty"), nullptr) << "a template that builds no monster leaves nothing behind";
+    EXPECT_EQ(scene().FindObject("Empty"), nullptr)
+        << "a template that builds no monster leaves nothing behind";
     Step(5);
     EXPECT_EQ(spawner().monsters.size(), 2u) << "the list is done";
 
@@ -282,8 +294,9 @@ TEST_P(EntryWithoutMonster, IsSkippedUncountedAndTheLevelStillEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryWithoutMonster,
-    ::testing::Values(NoMonsterCase{false, "There is no monster with [Fast] type"},
-                      NoMonsterCase{true, "Monster template [Empty] builds no monster; nothing is released"}));
+    ::testing::Values(
+        NoMonsterCase{false, "There is no monster with [Fast] type"},
+        NoMonsterCase{true, "Monster template [Empty] builds no monster; nothing is released"}));
 
 }  // namespace
 }  // namespace monster_test

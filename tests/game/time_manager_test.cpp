@@ -41,7 +41,8 @@ class TimeManagerTest : public testing::Test {
 protected:
     explicit TimeManagerTest(std::vector<int> scales = {1, 2, 3})
         : engine([this, scales](Scene& scene) {
-              GameObject& canvas = scene.CreateObject("Canvas").AddComponent<UiCanvas>().gameObject();
+              GameObject& canvas =
+                  scene.CreateObject("Canvas").AddComponent<UiCanvas>().gameObject();
               UiButton& slow = MakeButton(scene, "Slow", canvas, Vec2{50.0f, 50.0f});
               UiButton& increase = MakeButton(scene, "Increase", canvas, Vec2{350.0f, 50.0f});
               label = &CreateUiElement(scene, "Label", &canvas).gameObject().AddComponent<UiText>();
@@ -84,7 +85,7 @@ struct ClickStep {
 
 TEST_F(TimeManagerTest, ButtonsStepThroughTheFactorsAndStopAtTheEnds) {
     const std::vector<ClickStep> steps = {
-        {true, 2.0f, "2x"},  {true, 3.0f, "3x"},  {true, 3.0f, "3x"},  // nothing past the top
+        {true, 2.0f, "2x"},  {true, 3.0f, "3x"},  {true, 3.0f, "3x"},   // nothing past the top
         {false, 2.0f, "2x"}, {false, 1.0f, "1x"}, {false, 1.0f, "1x"},  // nor below the bottom
         {true, 2.0f, "2x"},  // and the buttons still work after hitting an end
     };
@@ -134,7 +135,8 @@ protected:
 TEST_P(ShortTimeScales, NeverStepsPastTheListAndReportsItOnce) {
     const ShortListCase& c = GetParam();
     for (int i = 0; i < 4; ++i) Click(kIncreaseAt);
-    EXPECT_LT(manager->currentTimeScaleIndex(), std::max<int>(1, static_cast<int>(c.scales.size())));
+    EXPECT_LT(manager->currentTimeScaleIndex(),
+              std::max<int>(1, static_cast<int>(c.scales.size())));
     EXPECT_EQ(Time::timeScale(), c.topScale);
     EXPECT_EQ(label->text, c.topLabel);
     for (int i = 0; i < 4; ++i) Click(kSlowAt);

@@ -29,13 +29,21 @@ TEST_P(BalanceFormula, ValuesAtLevelsOneToFour) {
 INSTANTIATE_TEST_SUITE_P(
     Types, BalanceFormula,
     ::testing::Values(
-        FormulaCase{"Arithmetic", BalanceCalculationType::Arithmetic, 10.0f, {2.0f}, {10, 12, 14, 16}},
+        FormulaCase{
+            "Arithmetic", BalanceCalculationType::Arithmetic, 10.0f, {2.0f}, {10, 12, 14, 16}},
         // Steps grow by r1: 10, +2, +3, +4.
-        FormulaCase{"ArithmeticArithmetic", BalanceCalculationType::ArithmeticArithmetic, 10.0f,
-                    {2.0f, 1.0f}, {10, 12, 15, 19}},
-        FormulaCase{"Geometric", BalanceCalculationType::Geometric, 10.0f, {1.5f}, {10, 15, 22.5f, 33.75f}},
+        FormulaCase{"ArithmeticArithmetic",
+                    BalanceCalculationType::ArithmeticArithmetic,
+                    10.0f,
+                    {2.0f, 1.0f},
+                    {10, 12, 15, 19}},
+        FormulaCase{
+            "Geometric", BalanceCalculationType::Geometric, 10.0f, {1.5f}, {10, 15, 22.5f, 33.75f}},
         // The exponent is t, not t - 1: level 1 already grows.
-        FormulaCase{"Exponential", BalanceCalculationType::Exponential, 10.0f, {0.1f},
+        FormulaCase{"Exponential",
+                    BalanceCalculationType::Exponential,
+                    10.0f,
+                    {0.1f},
                     {11.0f, 12.1f, 13.31f, 14.641f}}),
     [](const auto& info) { return std::string(info.param.name); });
 

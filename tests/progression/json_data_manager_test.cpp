@@ -69,9 +69,10 @@ TEST(SaveData, FileIsOneCompactLineWithKeysInOrderAndEnumsAsNumbers) {
     const std::string text = ReadText(game.SaveFile());
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.find(' '), std::string::npos);
-    const char* keys[] = {"permanentUpgradesData", "levelUpgradesData", "currencyEntities", "goldEarnedOnLvl",
-                          "maxLevel", "minutesCounter", "timeCounter", "timeCounterEndless",
-                          "isMusicEnable", "isSoundsEnable"};
+    const char* keys[] = {"permanentUpgradesData", "levelUpgradesData",  "currencyEntities",
+                          "goldEarnedOnLvl",       "maxLevel",           "minutesCounter",
+                          "timeCounter",           "timeCounterEndless", "isMusicEnable",
+                          "isSoundsEnable"};
     std::size_t at = 0;
     for (const char* key : keys) {
         const std::size_t found = text.find(std::string("\"") + key + "\"");
@@ -86,7 +87,8 @@ TEST(SaveData, FileIsOneCompactLineWithKeysInOrderAndEnumsAsNumbers) {
 
 TEST(SaveData, FileWithoutFirstRunKeyIsKeptAsBackupAndThePlayerStartsAnew) {
     GameFixture game(/*firstRunKnown=*/false);
-    const std::string old = R"({"maxLevel":9,"currencyEntities":[{"currencyType":1,"value":50.0}]})";
+    const std::string old =
+        R"({"maxLevel":9,"currencyEntities":[{"currencyType":1,"value":50.0}]})";
     WriteText(game.SaveFile(), old);
     game.Start();
     ExpectNewPlayer(game.core());
@@ -115,25 +117,33 @@ TEST_P(PartialFile, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartialFile,
     ::testing::Values(
-        PartialFileCase{"without_maxLevel", R"({"currencyEntities":[{"currencyType":0,"value":3.0},{"currencyType":1,"value":7.0}]})", 1, 7.0},
-        PartialFileCase{"extra_key", R"({"maxLevel":4,"somethingNew":{"a":[1,2]},"currencyEntities":[{"currencyType":1,"value":1.5,"x":true}]})", 4, 1.5},
+        PartialFileCase{
+            "without_maxLevel",
+            R"({"currencyEntities":[{"currencyType":0,"value":3.0},{"currencyType":1,"value":7.0}]})",
+            1, 7.0},
+        PartialFileCase{
+            "extra_key",
+            R"({"maxLevel":4,"somethingNew":{"a":[1,2]},"currencyEntities":[{"currencyType":1,"value":1.5,"x":true}]})",
+            4, 1.5},
         PartialFileCase{"empty_object", "{}", 1, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveData, OlderRecordGetsTheMissingEntriesAndKeepsUnknownOnes) {
     GameFixture game;
-    WriteText(game.SaveFile(),
-              R"({"permanentUpgradesData":{"upgradeEntities":[{"upgradeType":0,"upgradeLevel":5},{"upgradeType":42,"upgradeLevel":2}]},)"
-              R"("currencyEntities":[{"currencyType":1,"value":8.0}]})");
+    WriteText(
+        game.SaveFile(),
+        R"({"permanentUpgradesData":{"upgradeEntities":[{"upgradeType":0,"upgradeLevel":5},{"upgradeType":42,"upgradeLevel":2}]},)"
+        R"("currencyEntities":[{"currencyType":1,"value":8.0}]})");
     game.Start();
     const auto& entities = game.core().permanentUpgradesData.upgradeEntities;
     ASSERT_EQ(entities.size(), CatalogueSize() + 1);
     EXPECT_EQ(entities[0].upgradeLevel, 5);
     EXPECT_EQ(static_cast<int>(entities[1].upgradeType), 42);
     for (std::size_t i = 2; i < entities.size(); ++i) EXPECT_EQ(entities[i].upgradeLevel, 1);
+    EXPECT_TRUE(game.log.Contains(
+        LogLevel::Warning, "The save has no level of upgrade [AttackSpeed]; it starts at level 1"));
     EXPECT_TRUE(game.log.Contains(LogLevel::Warning,
-                                  "The save has no level of upgrade [AttackSpeed]; it starts at level 1"));
-    EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "The save has no amount of currency [Exp]; it starts at 0"));
+                                  "The save has no amount of currency [Exp]; it starts at 0"));
     EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Gold), 8.0);
     EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Exp), 0.0);
 }
@@ -162,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"truncated", R"({"maxLevel":3,"currencyEnt)", "general.json"},
                       CorruptCase{"not_json", "\x01\x02garbage", "general.json"},
                       CorruptCase{"wrong_type", R"({"maxLevel":"three"})", "maxLevel"},
-                      CorruptCase{"nested_wrong_type", R"({"currencyEntities":[{"currencyType":1,"value":"lots"}]})",
+                      CorruptCase{"nested_wrong_type",
+                                  R"({"currencyEntities":[{"currencyType":1,"value":"lots"}]})",
                                   "currencyEntities[0].value"},
                       CorruptCase{"not_an_object", "[1,2,3]", "general.json"},
                       // Found by fuzzing: a literal past the double range escaped as
@@ -184,7 +195,8 @@ TEST(SaveData, FailedSaveKeepsThePreviousFileAndTheGameGoesOn) {
         EXPECT_FALSE(game.data().SaveAllData());
     }
     EXPECT_EQ(ReadText(game.SaveFile()), before);
-    EXPECT_TRUE(game.log.ContainsFragment(LogLevel::Error, "Save failed, the previous file is kept"));
+    EXPECT_TRUE(
+        game.log.ContainsFragment(LogLevel::Error, "Save failed, the previous file is kept"));
     EXPECT_EQ(game.core().maxLevel, 4);
     game.StepFrames(2);
     EXPECT_TRUE(game.data().SaveAllData());

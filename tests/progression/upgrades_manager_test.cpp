@@ -17,7 +17,10 @@ std::shared_ptr<const UpgradeCatalogue> SmallCatalogue() {
     damage.valueFormat = "{0}";
     damage.upgradeType = UpgradeType::Damage;
     damage.upgradeValuePairs = {
-        {UpgradeValueType::UpgradeCostPermanent, BalanceCalculationType::Arithmetic, 100.0f, {50.0f}},
+        {UpgradeValueType::UpgradeCostPermanent,
+         BalanceCalculationType::Arithmetic,
+         100.0f,
+         {50.0f}},
         {UpgradeValueType::UpgradeCost, BalanceCalculationType::Arithmetic, 10.4f, {1.0f}},
         {UpgradeValueType::UpgradeValue, BalanceCalculationType::Arithmetic, 10.0f, {2.0f}}};
     UpgradeSO health = damage;
@@ -38,8 +41,10 @@ protected:
         fixture.core().levelUpgradesData = fixture.core().permanentUpgradesData;
     }
     void SetLevels(UpgradeType type, int permanent, int run) {
-        UpgradesManager::GetUpgradeEntity(type, fixture.core().permanentUpgradesData)->upgradeLevel = permanent;
-        UpgradesManager::GetUpgradeEntity(type, *fixture.core().levelUpgradesData)->upgradeLevel = run;
+        UpgradesManager::GetUpgradeEntity(type, fixture.core().permanentUpgradesData)
+            ->upgradeLevel = permanent;
+        UpgradesManager::GetUpgradeEntity(type, *fixture.core().levelUpgradesData)->upgradeLevel =
+            run;
     }
     float Value(UpgradeType type, UpgradeValueType valueType, bool permanent) {
         return fixture.upgrades().GetUpgradeValue(type, valueType, permanent, 0);
@@ -67,7 +72,8 @@ TEST_F(UpgradesTest, CostOnThePermanentSideIsTheGoldCost) {
 
 TEST_F(UpgradesTest, MissingUpgradeLogsItsNameAndGivesMinusOne) {
     EXPECT_FLOAT_EQ(Value(UpgradeType::AttackSpeed, UpgradeValueType::UpgradeValue, false), -1.0f);
-    EXPECT_TRUE(fixture.log.Contains(LogLevel::Error, "There is no upgrade with [AttackSpeed] upgrade type"));
+    EXPECT_TRUE(fixture.log.Contains(LogLevel::Error,
+                                     "There is no upgrade with [AttackSpeed] upgrade type"));
 }
 
 TEST_F(UpgradesTest, RunPurchaseChargesTheUnroundedExperienceCost) {
@@ -77,7 +83,10 @@ TEST_F(UpgradesTest, RunPurchaseChargesTheUnroundedExperienceCost) {
     fixture.upgrades().MakeUpgrade(UpgradeType::Damage, false);
     // The button shows 10 for a price of 10.4; the charge is 10.4.
     EXPECT_NEAR(fixture.game().GetCurrencyAmount(CurrencyType::Exp), -0.4, 1e-6);
-    EXPECT_EQ(UpgradesManager::GetUpgradeEntity(UpgradeType::Damage, *fixture.core().levelUpgradesData)->upgradeLevel, 2);
+    EXPECT_EQ(
+        UpgradesManager::GetUpgradeEntity(UpgradeType::Damage, *fixture.core().levelUpgradesData)
+            ->upgradeLevel,
+        2);
     EXPECT_EQ(made, 1);
     EXPECT_DOUBLE_EQ(fixture.game().GetCurrencyAmount(CurrencyType::Gold), 0.0);
 }
@@ -87,7 +96,10 @@ TEST_F(UpgradesTest, PermanentPurchaseChargesGoldAndNeverStopsAtMaxLevel) {
     for (int i = 0; i < 5; ++i) fixture.upgrades().MakeUpgrade(UpgradeType::Health, true);
     // 100 + 150 + 200 + 250 + 300
     EXPECT_DOUBLE_EQ(fixture.game().GetCurrencyAmount(CurrencyType::Gold), 0.0);
-    EXPECT_EQ(UpgradesManager::GetUpgradeEntity(UpgradeType::Health, fixture.core().permanentUpgradesData)->upgradeLevel, 6);
+    EXPECT_EQ(
+        UpgradesManager::GetUpgradeEntity(UpgradeType::Health, fixture.core().permanentUpgradesData)
+            ->upgradeLevel,
+        6);
     EXPECT_DOUBLE_EQ(fixture.game().GetCurrencyAmount(CurrencyType::Exp), 0.0);
 }
 
@@ -108,7 +120,7 @@ TEST_P(Availability, OnlyUpgradesAtOrBelowMaxLevelCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Availability,
-                         ::testing::Values(AvailabilityCase{1, 100.0, true},   // exactly the price
+                         ::testing::Values(AvailabilityCase{1, 100.0, true},  // exactly the price
                                            AvailabilityCase{1, 99.99, false},
                                            AvailabilityCase{3, 200.0, true},   // at maxLevel
                                            AvailabilityCase{4, 1e9, false}));  // past it
@@ -117,22 +129,30 @@ TEST(UpgradesFaults, MissingRowOrRatesLogAndGiveANeutralValue) {
     auto catalogue = std::make_shared<UpgradeCatalogue>(*SmallCatalogue());
     catalogue->upgrades[0].upgradeValuePairs.pop_back();  // no UpgradeValue row
     catalogue->upgrades[1].upgradeValuePairs[2] = {UpgradeValueType::UpgradeValue,
-                                                   BalanceCalculationType::ArithmeticArithmetic, 10.0f, {2.0f}};
+                                                   BalanceCalculationType::ArithmeticArithmetic,
+                                                   10.0f,
+                                                   {2.0f}};
     GameFixture broken;
     broken.context.assets.upgradeCatalogue = catalogue;
     broken.Start();
     broken.core().levelUpgradesData = broken.core().permanentUpgradesData;
-    EXPECT_FLOAT_EQ(broken.upgrades().GetUpgradeValue(UpgradeType::Damage, UpgradeValueType::UpgradeValue, true, 0), 0.0f);
-    EXPECT_TRUE(broken.log.Contains(LogLevel::Error, "Upgrade [Damage] has no [UpgradeValue] value row"));
+    EXPECT_FLOAT_EQ(broken.upgrades().GetUpgradeValue(UpgradeType::Damage,
+                                                      UpgradeValueType::UpgradeValue, true, 0),
+                    0.0f);
+    EXPECT_TRUE(
+        broken.log.Contains(LogLevel::Error, "Upgrade [Damage] has no [UpgradeValue] value row"));
     // The missing second rate reads as 0: plain arithmetic.
-    EXPECT_FLOAT_EQ(broken.upgrades().GetUpgradeValue(UpgradeType::Health, UpgradeValueType::UpgradeValue, true, 2), 14.0f);
+    EXPECT_FLOAT_EQ(broken.upgrades().GetUpgradeValue(UpgradeType::Health,
+                                                      UpgradeValueType::UpgradeValue, true, 2),
+                    14.0f);
     EXPECT_TRUE(broken.log.ContainsFragment(LogLevel::Error, "Upgrade [Health] has 1 rates"));
 }
 
 TEST_F(UpgradesTest, LevelListWithoutARecordLogsAndReadsLevelOne) {
     fixture.core().permanentUpgradesData.upgradeEntities.clear();
     EXPECT_FLOAT_EQ(Value(UpgradeType::Damage, UpgradeValueType::UpgradeValue, true), 10.0f);
-    EXPECT_TRUE(fixture.log.ContainsFragment(LogLevel::Error, "no permanent level record of upgrade [Damage]"));
+    EXPECT_TRUE(fixture.log.ContainsFragment(LogLevel::Error,
+                                             "no permanent level record of upgrade [Damage]"));
 }
 
 TEST_F(UpgradesTest, ChapterLookups) {
@@ -140,7 +160,8 @@ TEST_F(UpgradesTest, ChapterLookups) {
     ASSERT_EQ(combat.size(), 1u);
     EXPECT_EQ(combat[0]->upgradeType, UpgradeType::Damage);
     EXPECT_NE(fixture.upgrades().GetUpgradesChapterData(UpgradeChapterType::Defense), nullptr);
-    EXPECT_EQ(fixture.upgrades().GetUpgradesChapterData(UpgradeChapterType::ExperienceGain), nullptr);
+    EXPECT_EQ(fixture.upgrades().GetUpgradesChapterData(UpgradeChapterType::ExperienceGain),
+              nullptr);
 }
 
 }  // namespace

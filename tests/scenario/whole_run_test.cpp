@@ -50,11 +50,13 @@ TEST_F(WholeRun, CoinsTappedBeforeTheLevelEndsDoNotHoldTheLevel) {
     // Collect every coin the moment it lands, as a player tapping would.
     const double start = platform::Time::time();
     int taps = 0;
-    while (LevelsController::instance->currLevel < 2 && !ended && platform::Time::time() - start < 600.0) {
+    while (LevelsController::instance->currLevel < 2 && !ended &&
+           platform::Time::time() - start < 600.0) {
         game.StepFrames(1);
         EffectsManager& effects = *EffectsManager::instance;
         if (!effects.currLevelGolds.empty() && !LevelsController::instance->isAdvancingLevel()) {
-            game.engine->scene().routines().Spawn(effects.CollectGoldCoin(effects.currLevelGolds.front(), 0));
+            game.engine->scene().routines().Spawn(
+                effects.CollectGoldCoin(effects.currLevelGolds.front(), 0));
             ++taps;
         }
     }
@@ -73,7 +75,9 @@ TEST_F(WholeRun, GoingToTheBackgroundMidRunSavesTheRunsUpgradesAndExperience) {
     game.Reload();
     EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Exp), exp);
     ASSERT_TRUE(game.core().levelUpgradesData.has_value());
-    EXPECT_EQ(UpgradesManager::GetUpgradeEntity(UpgradeType::Damage, *game.core().levelUpgradesData)->upgradeLevel, 2);
+    EXPECT_EQ(UpgradesManager::GetUpgradeEntity(UpgradeType::Damage, *game.core().levelUpgradesData)
+                  ->upgradeLevel,
+              2);
 }
 
 std::vector<std::string> RunLines(const GameAssets& assets, std::uint64_t seed) {

@@ -53,28 +53,35 @@ TEST_P(BadCatalogue, StopsWithOneLineNamingTheFieldAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCatalogue,
     ::testing::Values(
-        BadCatalogueCase{"missing_field", [](nlohmann::json& d) { d["upgrades"][3].erase("maxLevel"); },
+        BadCatalogueCase{"missing_field",
+                         [](nlohmann::json& d) { d["upgrades"][3].erase("maxLevel"); },
                          "upgrades[3].maxLevel: missing field"},
-        BadCatalogueCase{"ill_typed", [](nlohmann::json& d) { d["upgrades"][1]["upgradeName"] = 5; },
+        BadCatalogueCase{"ill_typed",
+                         [](nlohmann::json& d) { d["upgrades"][1]["upgradeName"] = 5; },
                          "upgrades[1].upgradeName: expected string, got 5"},
-        BadCatalogueCase{"unknown_enum", [](nlohmann::json& d) { d["upgrades"][0]["upgradeType"] = 12; },
-                         "upgrades[0].upgradeType: 12 is not an allowed value (0, 1, 2, 3, 4, 5, 6, 7, 8, 9)"},
-        BadCatalogueCase{"duplicate_type", [](nlohmann::json& d) { d["upgrades"][2]["upgradeType"] = 0; },
+        BadCatalogueCase{
+            "unknown_enum", [](nlohmann::json& d) { d["upgrades"][0]["upgradeType"] = 12; },
+            "upgrades[0].upgradeType: 12 is not an allowed value (0, 1, 2, 3, 4, 5, 6, 7, 8, 9)"},
+        BadCatalogueCase{"duplicate_type",
+                         [](nlohmann::json& d) { d["upgrades"][2]["upgradeType"] = 0; },
                          "upgrades[2].upgradeType: duplicate upgrade type Damage"},
-        BadCatalogueCase{"missing_row", [](nlohmann::json& d) { d["upgrades"][4]["upgradeValuePairs"].erase(1); },
+        BadCatalogueCase{"missing_row",
+                         [](nlohmann::json& d) { d["upgrades"][4]["upgradeValuePairs"].erase(1); },
                          "upgrades[4].upgradeValuePairs: no UpgradeCost row"},
-        BadCatalogueCase{"too_few_rates",
-                         [](nlohmann::json& d) {
-                             d["upgrades"][0]["upgradeValuePairs"][2]["balanceCalculationType"] = 1;
-                         },
-                         "upgrades[0].upgradeValuePairs[2].rates: ArithmeticArithmetic needs 2 rates, has 1"},
+        BadCatalogueCase{
+            "too_few_rates",
+            [](nlohmann::json& d) {
+                d["upgrades"][0]["upgradeValuePairs"][2]["balanceCalculationType"] = 1;
+            },
+            "upgrades[0].upgradeValuePairs[2].rates: ArithmeticArithmetic needs 2 rates, has 1"},
         BadCatalogueCase{"no_chapter", [](nlohmann::json& d) { d["chapters"].erase(2); },
                          "upgrades[8].upgradeChapterType: no chapter of type ExperienceGain"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Assets, EveryAnimatorLoads) {
     for (const char* name : {"hero", "monster", "vehicle", "horse", "upgrades_block"}) {
-        const auto controller = platform::LoadAnimatorController(Assets() / "animators" / (std::string(name) + ".json"));
+        const auto controller = platform::LoadAnimatorController(Assets() / "animators" /
+                                                                 (std::string(name) + ".json"));
         EXPECT_FALSE(controller->states.empty()) << name;
     }
 }

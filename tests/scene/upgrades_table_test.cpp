@@ -40,7 +40,8 @@ TEST(UpgradesTable, CsvRowsReadBackToTheFormulaValues) {
     const auto formula = [&first](UpgradeValueType t) {
         for (const auto& pair : first.upgradeValuePairs) {
             if (pair.upgradeValueType == t)
-                return UpgradesManager::CalculateValue(pair.balanceCalculationType, pair.initialValue, pair.rates, 3);
+                return UpgradesManager::CalculateValue(pair.balanceCalculationType,
+                                                       pair.initialValue, pair.rates, 3);
         }
         return -1.0f;
     };
@@ -56,9 +57,9 @@ TEST(UpgradesTable, LevelRangeParsing) {
         int from;
         int to;
     };
-    for (const Case c : {Case{"1-10", true, 1, 10}, Case{"5-5", true, 5, 5}, Case{"0-3", false, 0, 0},
-                         Case{"4-2", false, 0, 0}, Case{"3", false, 0, 0}, Case{"a-b", false, 0, 0},
-                         Case{"1-2x", false, 0, 0}}) {
+    for (const Case c : {Case{"1-10", true, 1, 10}, Case{"5-5", true, 5, 5},
+                         Case{"0-3", false, 0, 0}, Case{"4-2", false, 0, 0}, Case{"3", false, 0, 0},
+                         Case{"a-b", false, 0, 0}, Case{"1-2x", false, 0, 0}}) {
         UpgradeTableOptions options;
         std::string error;
         EXPECT_EQ(ParseLevelRange(c.text, options, error), c.ok) << c.text;

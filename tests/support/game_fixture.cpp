@@ -21,6 +21,4 @@ void GameFixture::Start() {
     driver = std::make_unique<platform::HeadlessDriver>(*engine);
 }
 
-void GameFixture::Reload() {
-    engine->Rebuild();
-}
+void GameFixture::Reload() { engine->Rebuild(); }

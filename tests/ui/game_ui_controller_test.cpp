@@ -143,7 +143,8 @@ TEST_P(LvlBar, ANewCallRestartsFromZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, LvlBar,
-                         testing::Values(LvlBarCase{"ten_seconds", 10.0f}, LvlBarCase{"three_seconds", 3.0f},
+                         testing::Values(LvlBarCase{"ten_seconds", 10.0f},
+                                         LvlBarCase{"three_seconds", 3.0f},
                                          LvlBarCase{"one_minute", 60.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -78,7 +78,8 @@ protected:
         nextLevel = &MakeWidget<UiText>(scene, "NextLevel", canvas);
         hpFill = &MakeWidget<UiImage>(scene, "HpFill", canvas);
         hpText = &MakeWidget<UiText>(scene, "HpText", canvas);
-        block = &scene.CreateObject("UpgradesBlock", &canvas).AddComponent<Animator>(UpgradesBlockController());
+        block = &scene.CreateObject("UpgradesBlock", &canvas)
+                     .AddComponent<Animator>(UpgradesBlockController());
         hud = &scene.CreateObject("Hud").AddComponent<GameUIController>();
         hud->upgradesBlockAnimator = block;
         hud->alertText = alert;

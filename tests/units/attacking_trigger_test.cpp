@@ -72,7 +72,8 @@ TEST_F(AttackingTrigger, LeavingAndEnteringAgainCountsAgain) {
 TEST_F(AttackingTrigger, AColliderWithoutAnAttackableIsIgnored) {
     Build(UnitType::Zuva, UnitType::Monster);
     Step();
-    scene().CreateObject("rock").AddComponent<SphereCollider>(0.5f).transform().SetPosition(Vec3{1.0f, 0.0f, 0.0f});
+    scene().CreateObject("rock").AddComponent<SphereCollider>(0.5f).transform().SetPosition(
+        Vec3{1.0f, 0.0f, 0.0f});
     Step(2);
     EXPECT_EQ(own->beginFightCalls, 0);
 }

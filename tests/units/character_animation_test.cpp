@@ -22,7 +22,9 @@ protected:
         animation = unit.characterAnimatorController.Get();
         animator = animation->animator.Get();
     }
-    void Table(std::vector<AnimationData> rows) { animation->movingAnimationData = std::move(rows); }
+    void Table(std::vector<AnimationData> rows) {
+        animation->movingAnimationData = std::move(rows);
+    }
 
     CharacterAnimationController* animation = nullptr;
     platform::Animator* animator = nullptr;
@@ -35,7 +37,8 @@ struct VariantCase {
 };
 void PrintTo(const VariantCase& c, std::ostream* out) { *out << c.name; }
 
-class AnimationVariants : public CharacterAnimation, public ::testing::WithParamInterface<VariantCase> {};
+class AnimationVariants : public CharacterAnimation,
+                          public ::testing::WithParamInterface<VariantCase> {};
 
 TEST_P(AnimationVariants, PicksAVariantBelowTheCountThenFiresTheTrigger) {
     const VariantCase& c = GetParam();
@@ -64,9 +67,10 @@ TEST_F(CharacterAnimation, AMissingRowWarnsWithTheStateNameAndSetsNothing) {
     platform::LogCapture log;
     animation->ChangeAnimation(AnimationType::Run);
     animation->ChangeAnimation(AnimationType::Run, 2);
-    EXPECT_EQ(log.Lines(), (std::vector<platform::LogRecord>{
-                               {LogLevel::Warning, "There is no animation data with [Run] animation type"},
-                               {LogLevel::Warning, "There is no animation data with [Run] animation type"}}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<platform::LogRecord>{
+                  {LogLevel::Warning, "There is no animation data with [Run] animation type"},
+                  {LogLevel::Warning, "There is no animation data with [Run] animation type"}}));
     EXPECT_FALSE(animator->IsTriggerSet("Run"));
     EXPECT_EQ(animator->GetInteger("RunType"), 99);
 }

@@ -19,7 +19,8 @@ const Color4 kDark{0.0f, 0.0f, 0.0f, 1.0f};
 Color4 Blend(Color4 from, Color4 to, float t) { return from + (to - from) * t; }
 
 void ExpectColor(Color4 actual, Color4 expected, const char* what) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " channel " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " channel " << i;
 }
 
 class DamageGlow : public UnitScene {
@@ -29,13 +30,16 @@ protected:
         props->hasDamageEffect = hasDamageEffect;
         TestUnit& unit = MakeUnit("unit", UnitType::Monster, Vec3{0.0f}, props, 1000.0f);
         for (int i = 0; i < renderers; ++i) {
-            auto& renderer = scene().CreateObject("Mesh", &unit.gameObject()).AddComponent<MeshRenderer>();
+            auto& renderer =
+                scene().CreateObject("Mesh", &unit.gameObject()).AddComponent<MeshRenderer>();
             unit.meshRenderers.push_back(&renderer);
             meshes.push_back(&renderer);
         }
         return unit;
     }
-    Color4 Emission(int renderer) { return meshes[static_cast<std::size_t>(renderer)]->GetColor("_EmissionColor"); }
+    Color4 Emission(int renderer) {
+        return meshes[static_cast<std::size_t>(renderer)]->GetColor("_EmissionColor");
+    }
 
     std::vector<MeshRenderer*> meshes;
 };

@@ -30,8 +30,8 @@ struct TimingCase {
     const char* name;
     float attackSpeed;
     float animLength;
-    float modifier;   // "AttackSpeedModifier"
-    float makeAttack; // MakeAttack's argument
+    float modifier;    // "AttackSpeedModifier"
+    float makeAttack;  // MakeAttack's argument
     double period;
 };
 void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
@@ -40,12 +40,14 @@ class AttackTiming : public UnitScene, public ::testing::WithParamInterface<Timi
 
 TEST_P(AttackTiming, OneAttackPerPeriodWithTheAnimationSpedUpToFit) {
     const TimingCase& c = GetParam();
-    TestUnit& attacker = MakeUnit("attacker", UnitType::Monster, Vec3{0.0f}, PropsWithAnim(c.animLength));
+    TestUnit& attacker =
+        MakeUnit("attacker", UnitType::Monster, Vec3{0.0f}, PropsWithAnim(c.animLength));
     TestUnit& target = MakeUnit("target", UnitType::Zuva, Vec3{0.0f, 0.0f, 2.0f}, Props());
     attacker.attackSpeed = c.attackSpeed;
     auto& fighting = AddFighting<RecordingFighting>(attacker);
     std::vector<std::string> order;
-    fighting.beginSingleAttack.Add([&] { order.push_back("begin " + std::to_string(fighting.attacks.size())); });
+    fighting.beginSingleAttack.Add(
+        [&] { order.push_back("begin " + std::to_string(fighting.attacks.size())); });
     Step();
     const double start = platform::Time::time();
     attacker.BeginFight(target);
@@ -68,11 +70,12 @@ TEST_P(AttackTiming, OneAttackPerPeriodWithTheAnimationSpedUpToFit) {
     EXPECT_DOUBLE_EQ(fighting.attacks[1].time - fighting.attacks[0].time, c.period + kFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AttackTiming,
-                         ::testing::Values(TimingCase{"TwicePerSecond", 2.0f, 1.5f, 3.0f, 1.0f / 3.0f, 0.5},
-                                           TimingCase{"SlowerThanTheAnimation", 0.5f, 1.5f, 1.0f, 1.0f, 2.0},
-                                           TimingCase{"ExactFit", 1.0f, 1.0f, 1.0f, 1.0f, 1.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttackTiming,
+    ::testing::Values(TimingCase{"TwicePerSecond", 2.0f, 1.5f, 3.0f, 1.0f / 3.0f, 0.5},
+                      TimingCase{"SlowerThanTheAnimation", 0.5f, 1.5f, 1.0f, 1.0f, 2.0},
+                      TimingCase{"ExactFit", 1.0f, 1.0f, 1.0f, 1.0f, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitScene, ADeadAttackerNeitherAttacksNorTurns) {
     TestUnit& attacker = MakeUnit("attacker", UnitType::Monster, Vec3{0.0f}, PropsWithAnim(1.0f));
@@ -113,7 +116,8 @@ TEST_F(UnitScene, ANonPositiveAttackSpeedMakesNoAttacksAndWarnsOnce) {
     Step(5);
     EXPECT_TRUE(fighting.attacks.empty());
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Unit [attacker] has attack speed -1; it does not attack"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                             "Unit [attacker] has attack speed -1; it does not attack"));
 }
 
 // --- facing ---
@@ -210,7 +214,8 @@ TEST_P(MeleeImpact, StrikeLandsAtTheImpactPointOfTheSpedUpAnimation) {
 INSTANTIATE_TEST_SUITE_P(Cases, MeleeImpact,
                          ::testing::Values(ImpactCase{"NormalSpeed", 1.0f, 1.0f, 0.4f, 0.4},
                                            ImpactCase{"TwiceAsFast", 2.0f, 1.0f, 0.4f, 0.2},
-                                           ImpactCase{"SlowAttacksKeepTheAnimationSpeed", 0.5f, 1.0f, 0.4f, 0.4}),
+                                           ImpactCase{"SlowAttacksKeepTheAnimationSpeed", 0.5f,
+                                                      1.0f, 0.4f, 0.4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first draw of Random::Range(0, 100) after seeding.
@@ -232,8 +237,14 @@ TEST_F(MeleeScene, NinetyNineStrikesInAHundredAreCritical) {
     bool foundCritical = false;
     for (std::uint64_t seed = 1; seed < 100000 && !(foundNormal && foundCritical); ++seed) {
         const int r = FirstDraw(seed);
-        if (r == 0 && !foundNormal) { normalSeed = seed; foundNormal = true; }
-        if (r == 1 && !foundCritical) { criticalSeed = seed; foundCritical = true; }
+        if (r == 0 && !foundNormal) {
+            normalSeed = seed;
+            foundNormal = true;
+        }
+        if (r == 1 && !foundCritical) {
+            criticalSeed = seed;
+            foundCritical = true;
+        }
     }
     ASSERT_TRUE(foundNormal && foundCritical);
 
@@ -311,7 +322,8 @@ TEST_F(MeleeScene, MeleePropsOfTheWrongKindStrikeAtOnceWithOneError) {
     ASSERT_GE(hits.size(), 2u);
     EXPECT_DOUBLE_EQ(hitTimes[0] - attackStarts[0], kFrame) << "the strike waits one frame";
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Unit [monster] fights in melee without melee fighting props"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "Unit [monster] fights in melee without melee fighting props"));
 }
 
 // --- whether the fight goes on ---

@@ -16,8 +16,9 @@
 #include "units/zuva_controller.h"
 #include "units/zuva_vehicle_controller.h"
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
-                                                          void (*freeHook)(const volatile void*))
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*))
     __attribute__((weak));
 
 namespace hero_test {
@@ -27,13 +28,14 @@ std::atomic<bool> gCounting{false};
 std::atomic<std::uint64_t> gAllocations{0};
 
 void OnMalloc(const volatile void*, std::size_t) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 void OnFree(const volatile void*) {}
 
 bool InstallHooks() {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
+                                  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
     return installed;
 }
 
@@ -43,7 +45,8 @@ TEST_F(HeroScene, ASteadyBoltFightFrameAllocatesNothing) {
     Start();
     StartRun();
     BeginLevel();  // the vehicle rolls
-    units_test::TestUnit& target = MakeEnemy("target", platform::Vec3{0.0f, 0.0f, 5.0f}, true, 1.0e6f);
+    units_test::TestUnit& target =
+        MakeEnemy("target", platform::Vec3{0.0f, 0.0f, 5.0f}, true, 1.0e6f);
     // It rides along, so the flights (and the bolts in the air) stay the same.
     target.transform().SetParent(&vehicle().transform(), true);
     hero().BeginFight(target);

@@ -37,9 +37,15 @@ std::shared_ptr<const UpgradeCatalogue> Catalogue(const std::vector<UpgradeRow>&
         upgrade.valueFormat = "{0}";
         upgrade.upgradeType = row.type;
         upgrade.upgradeValuePairs = {
-            {UpgradeValueType::UpgradeCostPermanent, BalanceCalculationType::Arithmetic, 100.0f, {50.0f}},
+            {UpgradeValueType::UpgradeCostPermanent,
+             BalanceCalculationType::Arithmetic,
+             100.0f,
+             {50.0f}},
             {UpgradeValueType::UpgradeCost, BalanceCalculationType::Arithmetic, row.cost, {1.0f}},
-            {UpgradeValueType::UpgradeValue, BalanceCalculationType::Arithmetic, row.value, {row.step}}};
+            {UpgradeValueType::UpgradeValue,
+             BalanceCalculationType::Arithmetic,
+             row.value,
+             {row.step}}};
         catalogue->upgrades.push_back(upgrade);
     }
     catalogue->chapters = {{"bg", "icon", "row", UpgradeChapterType::Combat},
@@ -52,19 +58,23 @@ std::shared_ptr<const platform::ObjectTemplate> EmptyTemplate(const char* name) 
 }
 
 std::shared_ptr<const platform::ObjectTemplate> BoltTemplate() {
-    return std::make_shared<const platform::ObjectTemplate>("ZuvaBolt", [](platform::GameObject& root) {
-        // Grown to scale 0.4, the bolt's sphere is 0.4 across in the world.
-        root.AddComponent<platform::SphereCollider>(1.0f).SetIsTrigger(true);
-        root.AddComponent<ProjectileScript>().hitEffectType = ObjectType::BolHitEffect;
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        "ZuvaBolt", [](platform::GameObject& root) {
+            // Grown to scale 0.4, the bolt's sphere is 0.4 across in the world.
+            root.AddComponent<platform::SphereCollider>(1.0f).SetIsTrigger(true);
+            root.AddComponent<ProjectileScript>().hitEffectType = ObjectType::BolHitEffect;
+        });
 }
 
 }  // namespace
 
 HeroScene::HeroScene()
-    : rows{{UpgradeType::Damage, 10.0f, 2.0f, 5.0f},         {UpgradeType::AttackSpeed, 2.0f, 0.0f, 5.0f},
-           {UpgradeType::AttackRange, 6.0f, 2.0f, 5.0f},     {UpgradeType::AttackDamagePerRange, 0.0f, 0.0f, 5.0f},
-           {UpgradeType::Health, 100.0f, 10.0f, 5.0f},       {UpgradeType::HealthRegeneration, 2.0f, 0.5f, 5.0f}},
+    : rows{{UpgradeType::Damage, 10.0f, 2.0f, 5.0f},
+           {UpgradeType::AttackSpeed, 2.0f, 0.0f, 5.0f},
+           {UpgradeType::AttackRange, 6.0f, 2.0f, 5.0f},
+           {UpgradeType::AttackDamagePerRange, 0.0f, 0.0f, 5.0f},
+           {UpgradeType::Health, 100.0f, 10.0f, 5.0f},
+           {UpgradeType::HealthRegeneration, 2.0f, 0.5f, 5.0f}},
       balance(std::make_shared<GameProperties>(*RealAssets().gameProperties)),
       heroProps(std::make_shared<ZuvaPropsSO>()),
       rangeProps(std::make_shared<RangeFightingProps>()),
@@ -118,9 +128,10 @@ void HeroScene::BuildRig(bool withBoltPool) {
     platform::Scene& scene = fixture.engine->scene();
     platform::Scene::Build build(scene);
 
-    std::vector<Pool> pools = {{ObjectType::BolHitEffect, EmptyTemplate("BolHitEffect"), 4},
-                               {ObjectType::ZuvaLevelUp, EmptyTemplate("ZuvaLevelUp"), 2},
-                               {ObjectType::ZuvaFallDownDirtEffect, EmptyTemplate("ZuvaFallDownDirtEffect"), 2}};
+    std::vector<Pool> pools = {
+        {ObjectType::BolHitEffect, EmptyTemplate("BolHitEffect"), 4},
+        {ObjectType::ZuvaLevelUp, EmptyTemplate("ZuvaLevelUp"), 2},
+        {ObjectType::ZuvaFallDownDirtEffect, EmptyTemplate("ZuvaFallDownDirtEffect"), 2}};
     if (withBoltPool) pools.push_back({ObjectType::ZuvaBolt, BoltTemplate(), 4});
     scene.CreateObject("Pools").AddComponent<ObjectPooler>(pools);
     auto& effects = scene.CreateObject("EffectsManager").AddComponent<EffectsManager>();
@@ -133,7 +144,8 @@ void HeroScene::BuildRig(bool withBoltPool) {
     auto& camera = rig.AddComponent<CameraController>();
 
     platform::GameObject& vehicleObject = scene.CreateObject("Vehicle");
-    _vehicleAnimator = &vehicleObject.AddComponent<platform::Animator>(RealAssets().vehicleAnimator);
+    _vehicleAnimator =
+        &vehicleObject.AddComponent<platform::Animator>(RealAssets().vehicleAnimator);
     _vehicle = &vehicleObject.AddComponent<ZuvaVehicleController>();
     _vehicle->wheelRadius = 0.5f;
     _wheel = &scene.CreateObject("Wheel", &vehicleObject);
@@ -145,7 +157,8 @@ void HeroScene::BuildRig(bool withBoltPool) {
     _body = &bodyObject.AddComponent<ZuvaVehicleBody>();
 
     platform::GameObject& heroObject = scene.CreateObject("Hero", &vehicleObject);
-    _heroAnimator = &heroObject.AddComponent<platform::Animator>(units_test::TestAnimatorController());
+    _heroAnimator =
+        &heroObject.AddComponent<platform::Animator>(units_test::TestAnimatorController());
     auto& animation = heroObject.AddComponent<CharacterAnimationController>();
     animation.animator = _heroAnimator;
     animation.movingAnimationData = {{AnimationType::Attack, "Attack", 0},
@@ -181,7 +194,8 @@ void HeroScene::BuildRig(bool withBoltPool) {
     LevelsController::instance->cameraController = &camera;
 }
 
-units_test::TestUnit& HeroScene::MakeEnemy(const char* name, Vec3 position, bool withBody, float hp) {
+units_test::TestUnit& HeroScene::MakeEnemy(const char* name, Vec3 position, bool withBody,
+                                           float hp) {
     platform::Scene& scene = fixture.engine->scene();
     platform::Scene::Build build(scene);
     platform::GameObject& object = scene.CreateObject(name);
@@ -191,7 +205,8 @@ units_test::TestUnit& HeroScene::MakeEnemy(const char* name, Vec3 position, bool
     unit.unitProps = enemyProps;
     unit.initialHp = hp;
     unit.SetupParameters();
-    if (withBody) object.AddComponent<platform::SphereCollider>(0.5f, Vec3{0.0f, kChestHeight, 0.0f});
+    if (withBody)
+        object.AddComponent<platform::SphereCollider>(0.5f, Vec3{0.0f, kChestHeight, 0.0f});
     return unit;
 }
 
@@ -202,7 +217,8 @@ void HeroScene::SetLevel(UpgradeType type, bool permanent, int level) {
 }
 
 float HeroScene::RunValue(UpgradeType type) const {
-    return UpgradesManager::instance->GetUpgradeValue(type, UpgradeValueType::UpgradeValue, false, 0);
+    return UpgradesManager::instance->GetUpgradeValue(type, UpgradeValueType::UpgradeValue, false,
+                                                      0);
 }
 
 std::size_t HeroScene::FreeCount(ObjectType type) const {
@@ -213,7 +229,8 @@ std::size_t HeroScene::FreeCount(ObjectType type) const {
 platform::GameObject* HeroScene::InUse(ObjectType type) const {
     const auto found = ObjectPooler::instance->poolContainersDictionary.find(type);
     const platform::GameObject* container =
-        found == ObjectPooler::instance->poolContainersDictionary.end() ? nullptr : found->second.Get();
+        found == ObjectPooler::instance->poolContainersDictionary.end() ? nullptr
+                                                                        : found->second.Get();
     if (!container) return nullptr;
     // A taken object stays under its container unless its user moves it.
     for (platform::Transform* child : container->transform().children()) {

@@ -28,7 +28,8 @@ protected:
     double Exp() const { return fixture.game().GetCurrencyAmount(CurrencyType::Exp); }
     double Gold() const { return fixture.game().GetCurrencyAmount(CurrencyType::Gold); }
     int RunLevel(UpgradeType type) const {
-        return UpgradesManager::GetUpgradeEntity(type, *fixture.core().levelUpgradesData)->upgradeLevel;
+        return UpgradesManager::GetUpgradeEntity(type, *fixture.core().levelUpgradesData)
+            ->upgradeLevel;
     }
 };
 
@@ -90,14 +91,16 @@ TEST_P(RunPurchase, AppliesToTheHeroAtOnceWhereItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunPurchase,
-    ::testing::Values(PurchaseCase{"Damage", UpgradeType::Damage, 16.0f, 100.0f, 2.0f, 100.0f, false, false},
-                      PurchaseCase{"AttackRange", UpgradeType::AttackRange, 14.0f, 100.0f, 2.0f, 100.0f, true, false},
-                      PurchaseCase{"Health", UpgradeType::Health, 14.0f, 110.0f, 2.0f, 100.0625f, false, true},
-                      // At full health the new rate has nothing to do.
-                      PurchaseCase{"HealthRegeneration", UpgradeType::HealthRegeneration, 14.0f, 100.0f, 2.5f, 100.0f, false,
-                                   false},
-                      PurchaseCase{"ExperiencePerEnemy", UpgradeType::ExperiencePerEnemy, 14.0f, 100.0f, 2.0f, 100.0f, false,
-                                   false}),
+    ::testing::Values(
+        PurchaseCase{"Damage", UpgradeType::Damage, 16.0f, 100.0f, 2.0f, 100.0f, false, false},
+        PurchaseCase{"AttackRange", UpgradeType::AttackRange, 14.0f, 100.0f, 2.0f, 100.0f, true,
+                     false},
+        PurchaseCase{"Health", UpgradeType::Health, 14.0f, 110.0f, 2.0f, 100.0625f, false, true},
+        // At full health the new rate has nothing to do.
+        PurchaseCase{"HealthRegeneration", UpgradeType::HealthRegeneration, 14.0f, 100.0f, 2.5f,
+                     100.0f, false, false},
+        PurchaseCase{"ExperiencePerEnemy", UpgradeType::ExperiencePerEnemy, 14.0f, 100.0f, 2.0f,
+                     100.0f, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroUpgrades, ARunHealthPurchaseRegeneratesUpToTheNewMaximumExactly) {

@@ -119,7 +119,8 @@ TEST_F(HpBar, ValuesOutsideTheBarAreClampedAndNaNIsRefused) {
     platform::LogCapture log;
     bar->ChangeValue(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(bar->currValue(), 1.0f);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Health bar [Bar]: fill value NaN refused"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning, "Health bar [Bar]: fill value NaN refused"));
     bar->ChangeValue(-3.0f);
     EXPECT_EQ(bar->currValue(), 0.0f);
     bar->RestoreDefaultValue();

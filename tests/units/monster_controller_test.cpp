@@ -118,7 +118,8 @@ TEST_F(MonsterScene, OneWalkAtATime) {
     EXPECT_EQ(monster.unitMovingController->routineCount(), 1u);
     const float before = monster.transform().Position().x;
     Step();
-    EXPECT_NEAR(before - monster.transform().Position().x, 2.0f * static_cast<float>(kFrame), 1e-4f);
+    EXPECT_NEAR(before - monster.transform().Position().x, 2.0f * static_cast<float>(kFrame),
+                1e-4f);
 }
 
 TEST_F(MonsterScene, AHeroWhoIsDeadAlreadyIsNotWalkedTo) {
@@ -178,13 +179,15 @@ TEST_P(MonsterBeginFight, StartsOnlyWhenAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonsterBeginFight,
-                         ::testing::Values(FightBlock::None, FightBlock::HeroDead, FightBlock::CannotBegin,
-                                           FightBlock::MonsterDead, FightBlock::AlreadyFighting));
+                         ::testing::Values(FightBlock::None, FightBlock::HeroDead,
+                                           FightBlock::CannotBegin, FightBlock::MonsterDead,
+                                           FightBlock::AlreadyFighting));
 
 TEST_F(MonsterScene, FightsTheHeroInRangeAndWalksOnWhenHeBacksOff) {
     MonsterController& monster = MakeMonster(Vec3{4.0f, 0.0f, 0.0f});
     UnitFightingController& fighting = *monster.unitFightingController;
-    ASSERT_TRUE(StepUntil([&] { return fighting.isFighting; }, 200)) << "the hero's body entered the range";
+    ASSERT_TRUE(StepUntil([&] { return fighting.isFighting; }, 200))
+        << "the hero's body entered the range";
     EXPECT_FALSE(monster.unitMovingController->canMove);
     EXPECT_TRUE(Fired(monster, "Idle"));
     ClearFired(monster);
@@ -317,9 +320,8 @@ TEST_F(MonsterScene, DeathTimelineCoinSinkExperienceAndRemoval) {
     EXPECT_DOUBLE_EQ(Exp(), kExperiencePerEnemy);
     EXPECT_TRUE(spawner().monsters.empty());
     const auto texts = Texts();
-    const bool expShown = std::any_of(texts.begin(), texts.end(), [](const ShownText& t) {
-        return t.expIcon && t.text == "3";
-    });
+    const bool expShown = std::any_of(
+        texts.begin(), texts.end(), [](const ShownText& t) { return t.expIcon && t.text == "3"; });
     EXPECT_TRUE(expShown);
 
     // Sunk by 2 one second after the sinking started, and not before.
@@ -362,8 +364,10 @@ TEST_P(ExperienceReward, IsModifierTimesBossCycleTimesPerEnemyValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExperienceReward,
-                         ::testing::Values(RewardCase{5, 6, 2.0f, 3.0f, 12.0}, RewardCase{5, 5, 2.0f, 3.0f, 6.0},
-                                           RewardCase{5, 1, 2.0f, 3.0f, 6.0}, RewardCase{5, 11, 1.0f, 3.0f, 9.0},
+                         ::testing::Values(RewardCase{5, 6, 2.0f, 3.0f, 12.0},
+                                           RewardCase{5, 5, 2.0f, 3.0f, 6.0},
+                                           RewardCase{5, 1, 2.0f, 3.0f, 6.0},
+                                           RewardCase{5, 11, 1.0f, 3.0f, 9.0},
                                            RewardCase{1, 4, 0.5f, 3.0f, 6.0},
                                            // No boss cycle: counts as one.
                                            RewardCase{0, 7, 2.0f, 3.0f, 6.0}));

@@ -61,7 +61,9 @@ inline constexpr float kExperiencePerEnemy = 3.0f;
 inline constexpr float kHeroAttackRange = 5.0f;
 
 // Frames from a wait's start until it resumes (the first frame at or past it).
-inline int FramesFor(double seconds) { return static_cast<int>(std::ceil(seconds / kFrame - 1e-9)); }
+inline int FramesFor(double seconds) {
+    return static_cast<int>(std::ceil(seconds / kFrame - 1e-9));
+}
 
 // One trigger per animation state and no transitions: a fired trigger stays
 // set until a test clears it, so a test reads what was asked for.
@@ -73,15 +75,18 @@ inline std::shared_ptr<const platform::AnimatorControllerData> MonsterAnimator()
         {"name": "AttackSpeedModifier", "type": "float"}, {"name": "MovingModifier", "type": "float"}],
       "states": [{"name": "Idle", "clip": "idle", "length": 1, "loop": true}],
       "defaultState": "Idle"
-    })"), "test_monster.json");
+    })"),
+                                                                    "test_monster.json");
     return controller;
 }
 
 inline constexpr const char* kTriggers[] = {"Attack", "Idle", "Run", "Die", "Hit"};
 
 inline std::vector<AnimationData> MonsterAnimations() {
-    return {{AnimationType::Attack, "Attack", 0}, {AnimationType::Idle, "Idle", 0},
-            {AnimationType::Run, "Run", 0},       {AnimationType::Die, "Die", 0},
+    return {{AnimationType::Attack, "Attack", 0},
+            {AnimationType::Idle, "Idle", 0},
+            {AnimationType::Run, "Run", 0},
+            {AnimationType::Die, "Die", 0},
             {AnimationType::DamageTaken, "Hit", 0}};
 }
 
@@ -106,48 +111,51 @@ inline std::shared_ptr<MonsterUnitProps> MonsterProps() {
 
 // A whole monster: the unit, its melee loop, walking, mover, body, animation
 // and overhead bar on the root; the attack sphere on a child.
-inline platform::ObjectTemplate MonsterTemplate(MonsterType type, std::shared_ptr<const MonsterUnitProps> props,
+inline platform::ObjectTemplate MonsterTemplate(MonsterType type,
+                                                std::shared_ptr<const MonsterUnitProps> props,
                                                 Vec3 scale = Vec3{1.0f}) {
-    return platform::ObjectTemplate(std::string("Monster") + std::string(ToString(type)),
-                                    [type, props, scale](platform::GameObject& root) {
-        platform::Scene& scene = root.scene();
-        root.transform().SetLocalScale(scale);
-        auto& animator = root.AddComponent<platform::Animator>(MonsterAnimator());
-        auto& animation = root.AddComponent<CharacterAnimationController>();
-        animation.animator = &animator;
-        animation.movingAnimationData = MonsterAnimations();
-        animation.movingAnimationModifier = 0.5f;
-        root.AddComponent<platform::SphereCollider>(0.4f, Vec3{0.0f, 0.5f, 0.0f});
-        root.AddComponent<platform::CharacterMover>(0.4f, 1.0f, Vec3{0.0f, 0.5f, 0.0f});
-        root.AddComponent<UnitMovingController>();
-        root.AddComponent<MeleeUnitFighting>();
+    return platform::ObjectTemplate(
+        std::string("Monster") + std::string(ToString(type)),
+        [type, props, scale](platform::GameObject& root) {
+            platform::Scene& scene = root.scene();
+            root.transform().SetLocalScale(scale);
+            auto& animator = root.AddComponent<platform::Animator>(MonsterAnimator());
+            auto& animation = root.AddComponent<CharacterAnimationController>();
+            animation.animator = &animator;
+            animation.movingAnimationData = MonsterAnimations();
+            animation.movingAnimationModifier = 0.5f;
+            root.AddComponent<platform::SphereCollider>(0.4f, Vec3{0.0f, 0.5f, 0.0f});
+            root.AddComponent<platform::CharacterMover>(0.4f, 1.0f, Vec3{0.0f, 0.5f, 0.0f});
+            root.AddComponent<UnitMovingController>();
+            root.AddComponent<MeleeUnitFighting>();
 
-        platform::GameObject& overhead = scene.CreateObject("Overhead", &root);
-        auto& bar = overhead.AddComponent<HpBarScript>();
-        bar.mainFill = &scene.CreateObject("Main", &overhead).AddComponent<platform::UiImage>();
-        bar.addFill = &scene.CreateObject("Back", &overhead).AddComponent<platform::UiImage>();
-        bar.fillChangingSpeed = 2.0f;
-        bar.addFillDelay = 0.2f;
-        auto& display = root.AddComponent<UnitUIController>();
-        display.uiObj = &overhead;
-        display.hpBar = &bar;
+            platform::GameObject& overhead = scene.CreateObject("Overhead", &root);
+            auto& bar = overhead.AddComponent<HpBarScript>();
+            bar.mainFill = &scene.CreateObject("Main", &overhead).AddComponent<platform::UiImage>();
+            bar.addFill = &scene.CreateObject("Back", &overhead).AddComponent<platform::UiImage>();
+            bar.fillChangingSpeed = 2.0f;
+            bar.addFillDelay = 0.2f;
+            auto& display = root.AddComponent<UnitUIController>();
+            display.uiObj = &overhead;
+            display.hpBar = &bar;
 
-        auto& monster = root.AddComponent<MonsterController>();
-        monster.unitType = UnitType::Monster;
-        monster.unitProps = props;
-        monster.monsterType = type;
-        platform::GameObject& range = scene.CreateObject("AttackRange", &root);
-        range.AddComponent<platform::SphereCollider>(0.1f).SetIsTrigger(true);
-        auto& trigger = range.AddComponent<UnitAttackingTrigger>();
-        trigger.abstractUnit = &monster;
-        monster.unitAttackingTrigger = &trigger;
-    });
+            auto& monster = root.AddComponent<MonsterController>();
+            monster.unitType = UnitType::Monster;
+            monster.unitProps = props;
+            monster.monsterType = type;
+            platform::GameObject& range = scene.CreateObject("AttackRange", &root);
+            range.AddComponent<platform::SphereCollider>(0.1f).SetIsTrigger(true);
+            auto& trigger = range.AddComponent<UnitAttackingTrigger>();
+            trigger.abstractUnit = &monster;
+            monster.unitAttackingTrigger = &trigger;
+        });
 }
 
 class MonsterScene : public ::testing::Test {
 protected:
     MonsterScene()
-        : _balance(std::make_shared<GameProperties>()), _catalogue(std::make_shared<UpgradeCatalogue>()) {
+        : _balance(std::make_shared<GameProperties>()),
+          _catalogue(std::make_shared<UpgradeCatalogue>()) {
         _balance->bossLevelFrequency = 5;
         _balance->averageLevelDuration = 60.0f;
         _balance->monsterSpawnDelayRange = {3.0f, 3.0f};
@@ -158,7 +166,8 @@ protected:
         AddUpgrade(UpgradeType::ExperiencePerLevel, 0.0f);
         platform::Random::Seed(7);
 
-        _engine = std::make_unique<platform::Engine>([this](platform::Scene& scene) { Build(scene); });
+        _engine =
+            std::make_unique<platform::Engine>([this](platform::Scene& scene) { Build(scene); });
         _driver = std::make_unique<platform::HeadlessDriver>(*_engine, kFrame);
     }
     ~MonsterScene() override {
@@ -195,10 +204,12 @@ protected:
     }
 
     // A monster from the test template at pos, listed in the spawner; set up unless told.
-    MonsterController& MakeMonster(Vec3 pos, std::shared_ptr<const MonsterUnitProps> props = MonsterProps(),
+    MonsterController& MakeMonster(Vec3 pos,
+                                   std::shared_ptr<const MonsterUnitProps> props = MonsterProps(),
                                    bool setUp = true) {
-        platform::GameObject& object = scene().Instantiate(MonsterTemplate(MonsterType::Simple, std::move(props)),
-                                                           nullptr, pos, platform::kIdentityRotation);
+        platform::GameObject& object =
+            scene().Instantiate(MonsterTemplate(MonsterType::Simple, std::move(props)), nullptr,
+                                pos, platform::kIdentityRotation);
         MonsterController& monster = *object.GetComponent<MonsterController>();
         spawner().monsters.emplace_back(&monster);
         if (setUp) monster.SetupParameters();
@@ -216,7 +227,8 @@ protected:
     }
 
     // Pooled objects of a kind that are out of their pool now.
-    std::vector<platform::GameObject*> Shown(const std::vector<platform::Ref<platform::GameObject>>& made) {
+    std::vector<platform::GameObject*> Shown(
+        const std::vector<platform::Ref<platform::GameObject>>& made) {
         std::vector<platform::GameObject*> shown;
         for (const auto& obj : made) {
             if (obj && obj->activeSelf()) shown.push_back(obj.Get());
@@ -279,9 +291,11 @@ private:
     }
 
     void Build(platform::Scene& scene) {
-        GameManager& gameManager = scene.CreateObject("GameManager").AddComponent<GameManager>(_balance);
+        GameManager& gameManager =
+            scene.CreateObject("GameManager").AddComponent<GameManager>(_balance);
         CoreValues& core = *gameManager.coreValues;
-        core.currencyEntities = {CurrencyEntity(CurrencyType::Exp), CurrencyEntity(CurrencyType::Gold)};
+        core.currencyEntities = {CurrencyEntity(CurrencyType::Exp),
+                                 CurrencyEntity(CurrencyType::Gold)};
         UpgradesData levelsOfUpgrades;
         for (const UpgradeSO& upgrade : _catalogue->upgrades) {
             levelsOfUpgrades.upgradeEntities.emplace_back(upgrade.upgradeType);
@@ -298,7 +312,8 @@ private:
         auto& effectsManager = scene.CreateObject("EffectsManager").AddComponent<EffectsManager>();
         effectsManager.expSprite = "exp";
 
-        LevelsController& levelsController = scene.CreateObject("LevelsController").AddComponent<LevelsController>();
+        LevelsController& levelsController =
+            scene.CreateObject("LevelsController").AddComponent<LevelsController>();
         levelsController.currLevel = 1;
         levelsController.currLevelEnemiesHp = kLevelHp;
         levelsController.currLevelEnemiesDamage = kLevelDamage;
@@ -314,7 +329,8 @@ private:
         _hero->isAlive = true;
         levelsController.zuvaController = _hero;
 
-        MonsterSpawner& monsterSpawner = scene.CreateObject("MonsterSpawner").AddComponent<MonsterSpawner>();
+        MonsterSpawner& monsterSpawner =
+            scene.CreateObject("MonsterSpawner").AddComponent<MonsterSpawner>();
         monsterSpawner.monstersHolder = &scene.CreateObject("Monsters");
     }
 

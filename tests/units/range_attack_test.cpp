@@ -128,7 +128,8 @@ TEST_P(BoltGrowth, GrowsInTheHandToPointFourOverTheShootersScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoltGrowth,
-                         ::testing::Values(GrowthCase{"UnitScale", 1.0f, 0.4f}, GrowthCase{"DoubleScale", 2.0f, 0.2f},
+                         ::testing::Values(GrowthCase{"UnitScale", 1.0f, 0.4f},
+                                           GrowthCase{"DoubleScale", 2.0f, 0.2f},
                                            GrowthCase{"HalfScale", 0.5f, 0.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -216,7 +217,8 @@ TEST_F(RangeAttack, ABoltWhoseTargetIsDestroyedFliesToItsLastChestPointAndLandsO
     // The hero turns to the next enemy; the bolt flies on to where the chest was.
     while (Now() < release + 0.5 - kFrame / 2.0) Step();
     EXPECT_DOUBLE_EQ(Now() - release, 0.5);
-    EXPECT_NEAR(glm::length(bolt->transform().Position() - Vec3{0.0f, kChestHeight, 10.0f}), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(bolt->transform().Position() - Vec3{0.0f, kChestHeight, 10.0f}), 0.0f,
+                1e-4f);
     // Its hit goes to the fight of this moment.
     EXPECT_EQ(fighting().currenAttackingUnit.Get(), &next);
     EXPECT_FLOAT_EQ(next.hp, 990.0f);
@@ -240,8 +242,10 @@ TEST_P(SkippedAttack, AnAttackWithoutABoltIsSkippedAndTheFightGoesOn) {
     const SkippedCase& c = GetParam();
     Start(c.spoil != Spoil::NoBoltPool);
     StartRun();
-    if (c.spoil == Spoil::NoPooler) fixture.engine->scene().Destroy(ObjectPooler::instance->gameObject());
-    if (c.spoil == Spoil::MeleeProps) heroProps->fightingProps = std::make_shared<MeleeFightingProps>();
+    if (c.spoil == Spoil::NoPooler)
+        fixture.engine->scene().Destroy(ObjectPooler::instance->gameObject());
+    if (c.spoil == Spoil::MeleeProps)
+        heroProps->fightingProps = std::make_shared<MeleeFightingProps>();
     TestUnit& target = MakeEnemy("target", Vec3{0.0f, 0.0f, 5.0f});
     FightWith(target);
     Step(96);  // three seconds: six attacks

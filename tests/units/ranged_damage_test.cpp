@@ -21,7 +21,10 @@ std::shared_ptr<const UpgradeCatalogue> DamagePerRangeCatalogue() {
     perRange.valueFormat = "{0}";
     perRange.upgradeType = UpgradeType::AttackDamagePerRange;
     perRange.upgradeValuePairs = {
-        {UpgradeValueType::UpgradeCostPermanent, BalanceCalculationType::Arithmetic, 100.0f, {50.0f}},
+        {UpgradeValueType::UpgradeCostPermanent,
+         BalanceCalculationType::Arithmetic,
+         100.0f,
+         {50.0f}},
         {UpgradeValueType::UpgradeCost, BalanceCalculationType::Arithmetic, 10.0f, {1.0f}},
         {UpgradeValueType::UpgradeValue, BalanceCalculationType::Arithmetic, 2.0f, {0.0f}}};
     catalogue->upgrades = {perRange};
@@ -62,8 +65,9 @@ TEST_P(RangedHit, TheHeroGainsTheBonusPerGroundDistance) {
     };
     TestUnit& attacker = makeUnit("attacker", c.attackerType, Vec3{0.0f});
     attacker.damage = 10.0f;
-    TestUnit& target = makeUnit("target", c.attackerType == UnitType::Zuva ? UnitType::Monster : UnitType::Zuva,
-                                c.targetPosition);
+    TestUnit& target =
+        makeUnit("target", c.attackerType == UnitType::Zuva ? UnitType::Monster : UnitType::Zuva,
+                 c.targetPosition);
     auto& fighting = attacker.gameObject().AddComponent<RecordingFighting>();
     attacker.fighting = &fighting;
     float dealt = -1.0f;

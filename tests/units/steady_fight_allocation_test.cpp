@@ -50,12 +50,14 @@ protected:
         unit.hpRegeneratingSpeed = 0.5f;
         auto& fighting = AddFighting<MeleeUnitFighting>(unit);
         CharacterAnimationController* animation = unit.characterAnimatorController.Get();
-        fighting.beginSingleAttack.Add([animation] { animation->ChangeAnimation(AnimationType::Attack); });
+        fighting.beginSingleAttack.Add(
+            [animation] { animation->ChangeAnimation(AnimationType::Attack); });
         unit.gameObject().AddComponent<platform::SphereCollider>(0.5f);
         unit.gameObject().AddComponent<platform::CharacterMover>();
         unit.gameObject().AddComponent<UnitMovingController>();
 
-        auto& mesh = scene().CreateObject("Mesh", &unit.gameObject()).AddComponent<platform::MeshRenderer>();
+        auto& mesh =
+            scene().CreateObject("Mesh", &unit.gameObject()).AddComponent<platform::MeshRenderer>();
         unit.meshRenderers.push_back(&mesh);
 
         platform::GameObject& ui = scene().CreateObject("Overhead", &unit.gameObject());

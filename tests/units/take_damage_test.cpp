@@ -48,13 +48,19 @@ TEST_P(TakeDamageHit, LowersHealthAndRaisesTheEventsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TakeDamageHit,
-    ::testing::Values(
-        HitCase{"Survived", 30.0f, 10.0f, 20.0f, {"damageTaken 10"}},
-        // Death runs inside the hit: OnDeath (already not alive), then dead,
-        // then damageTaken with the full amount.
-        HitCase{"ExactlyTheRemainingHealthKills", 30.0f, 30.0f, 0.0f,
-                {"OnDeath hp=0 dead", "dead", "damageTaken 30"}},
-        HitCase{"OverkillStopsAtZero", 30.0f, 50.0f, 0.0f, {"OnDeath hp=0 dead", "dead", "damageTaken 50"}}),
+    ::testing::Values(HitCase{"Survived", 30.0f, 10.0f, 20.0f, {"damageTaken 10"}},
+                      // Death runs inside the hit: OnDeath (already not alive), then dead,
+                      // then damageTaken with the full amount.
+                      HitCase{"ExactlyTheRemainingHealthKills",
+                              30.0f,
+                              30.0f,
+                              0.0f,
+                              {"OnDeath hp=0 dead", "dead", "damageTaken 30"}},
+                      HitCase{"OverkillStopsAtZero",
+                              30.0f,
+                              50.0f,
+                              0.0f,
+                              {"OnDeath hp=0 dead", "dead", "damageTaken 50"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TakeDamage, HitsOnTheDeadAreIgnoredAndDeadListenersAreGone) {

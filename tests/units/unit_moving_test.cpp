@@ -67,7 +67,8 @@ TEST_F(UnitMoving, FromStandstillSpeedsUpToTheTopSpeed) {
     const std::vector<float> speeds = StepSpeeds(5);
     const std::vector<float> expected{0.5f, 1.0f, 1.5f, 2.0f, 2.0f, 2.0f};
     ASSERT_EQ(speeds.size(), expected.size());
-    for (std::size_t i = 0; i < speeds.size(); ++i) EXPECT_NEAR(speeds[i], expected[i], 1e-4f) << "step " << i;
+    for (std::size_t i = 0; i < speeds.size(); ++i)
+        EXPECT_NEAR(speeds[i], expected[i], 1e-4f) << "step " << i;
 }
 
 TEST_F(UnitMoving, WithAccelerationStartsAtFullSpeed) {
@@ -145,8 +146,8 @@ TEST_F(UnitMoving, TurnsPartWayBySmoothnessTimesFrameTime) {
     props->facingTargetSmoothness = 2.0f;  // a quarter of the way per step
     Build(Vec3{100.0f, 0.0f, 0.0f});
     Walk(true);
-    const platform::Quat expected = platform::Lerp(platform::kIdentityRotation,
-                                                   platform::LookRotation(Vec3{1.0f, 0.0f, 0.0f}), 0.25f);
+    const platform::Quat expected = platform::Lerp(
+        platform::kIdentityRotation, platform::LookRotation(Vec3{1.0f, 0.0f, 0.0f}), 0.25f);
     EXPECT_NEAR(platform::AngleDegrees(walker->transform().Rotation(), expected), 0.0f, 1e-3f);
 }
 

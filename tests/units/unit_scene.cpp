@@ -36,7 +36,8 @@ std::shared_ptr<const platform::AnimatorControllerData> TestAnimatorController()
         {"name": "AttackSpeedModifier", "type": "float"}, {"name": "MovingModifier", "type": "float"}],
       "states": [{"name": "Idle", "clip": "idle", "length": 1, "loop": true}],
       "defaultState": "Idle"
-    })"), "test_unit.json");
+    })"),
+                                                                    "test_unit.json");
     return controller;
 }
 

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeroScene, SetUpDrawsThePermanentRangeThenSmoothsTowardTheRunRange) {
     Start();
-    SetLevel(UpgradeType::AttackRange, true, 2);  // permanent range 8
+    SetLevel(UpgradeType::AttackRange, true, 2);   // permanent range 8
     SetLevel(UpgradeType::AttackRange, false, 3);  // run range 8 + 2 × 2 = 12
     hero().SetupParameters();
     // The smoothing already took its first step toward 12 from 8.
@@ -105,8 +105,8 @@ protected:
 
 struct NearestCase {
     const char* name;
-    Vec3 first;   // enters the range first
-    Vec3 second;  // enters after it
+    Vec3 first;    // enters the range first
+    Vec3 second;   // enters after it
     int expected;  // 0: first, 1: second
 };
 void PrintTo(const NearestCase& c, std::ostream* out) { *out << c.name; }
@@ -128,15 +128,19 @@ TEST_P(NearestTarget, IsFoughtNextWithTiesToTheEarlierEntry) {
     const AbstractUnit* expected = c.expected == 0 ? static_cast<AbstractUnit*>(&first) : &second;
     EXPECT_EQ(Fought(), expected);
     EXPECT_TRUE(fighting().isFighting);
-    EXPECT_EQ(hero().currentTarget.Get(), static_cast<platform::Component*>(const_cast<AbstractUnit*>(expected)));
+    EXPECT_EQ(hero().currentTarget.Get(),
+              static_cast<platform::Component*>(const_cast<AbstractUnit*>(expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearestTarget,
-    ::testing::Values(NearestCase{"EqualDistancesGoToTheEarlierEntry", Vec3{4.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -4.0f}, 0},
-                      NearestCase{"ALaterNearerEntryWins", Vec3{6.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, 5.0f}, 1},
+    ::testing::Values(NearestCase{"EqualDistancesGoToTheEarlierEntry", Vec3{4.0f, 0.0f, 0.0f},
+                                  Vec3{0.0f, 0.0f, -4.0f}, 0},
+                      NearestCase{"ALaterNearerEntryWins", Vec3{6.0f, 0.0f, 0.0f},
+                                  Vec3{0.0f, 0.0f, 5.0f}, 1},
                       // 3-4-5: five units away in three axes, three on the ground.
-                      NearestCase{"HeightCountsInTheDistance", Vec3{3.0f, 4.0f, 0.0f}, Vec3{0.0f, 0.0f, 4.5f}, 1}),
+                      NearestCase{"HeightCountsInTheDistance", Vec3{3.0f, 4.0f, 0.0f},
+                                  Vec3{0.0f, 0.0f, 4.5f}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroTargets, OnlyTheDeadCurrentTargetLeavesTheList) {
@@ -227,7 +231,8 @@ TEST_P(FightRequest, IsRecordedOrFoughtAsTheSidesAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FightRequest,
     ::testing::Values(RequestCase{"ALivingTargetIsFought", false, false, false, true, true},
-                      RequestCase{"ADeadTargetIsNeitherListedNorFought", true, false, false, false, false},
+                      RequestCase{"ADeadTargetIsNeitherListedNorFought", true, false, false, false,
+                                  false},
                       RequestCase{"WhileFightingItIsOnlyListed", false, false, true, true, false},
                       RequestCase{"ADeadHeroOnlyListsIt", false, true, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });

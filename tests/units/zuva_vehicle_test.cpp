@@ -46,7 +46,8 @@ TEST_P(WheelTurn, TheRimKeepsPaceWithTheVehicle) {
     for (const float seconds : {0.25f, 0.5f}) {
         Step(8);
         const Quat expected = glm::angleAxis(glm::radians(c.degreesPerSecond * seconds), axis);
-        EXPECT_LT(platform::AngleDegrees(wheel().transform().LocalRotation(), expected), 0.01f) << seconds;
+        EXPECT_LT(platform::AngleDegrees(wheel().transform().LocalRotation(), expected), 0.01f)
+            << seconds;
     }
     // The wheel turns in place, about its own axle.
     EXPECT_EQ(wheel().transform().LocalPosition(), (Vec3{1.0f, 0.5f, 1.0f}));
@@ -67,8 +68,9 @@ TEST_F(HeroScene, AWheelWithoutSizeDoesNotTurnButTheVehicleRolls) {
     Step(4);
     EXPECT_EQ(wheel().transform().LocalRotation(), platform::kIdentityRotation);
     EXPECT_GT(vehicle().transform().Position().z, 0.0f);
-    EXPECT_TRUE(fixture.log.Contains(platform::LogLevel::Warning,
-                                     "Vehicle [Vehicle] has wheel radius 0; its wheels do not turn"));
+    EXPECT_TRUE(
+        fixture.log.Contains(platform::LogLevel::Warning,
+                             "Vehicle [Vehicle] has wheel radius 0; its wheels do not turn"));
 }
 
 struct RollCase {
@@ -100,7 +102,8 @@ TEST_P(VehicleRoll, MovesAlongItsHeadingOnlyWhileALevelRunsAndTheHeroLives) {
     EXPECT_NEAR(at.z, c.travelled.z, 1e-4f);
     // The hero rides along.
     EXPECT_NEAR(glm::length(hero().transform().Position() - at), 0.0f, 1e-4f);
-    const bool rolled = platform::AngleDegrees(wheelBefore, wheel().transform().LocalRotation()) > 1.0f;
+    const bool rolled =
+        platform::AngleDegrees(wheelBefore, wheel().transform().LocalRotation()) > 1.0f;
     EXPECT_EQ(rolled, c.isLevel && c.heroAlive);
 }
 
@@ -108,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VehicleRoll,
     ::testing::Values(RollCase{"RollsForward", true, true, 0.0f, 1.0f, Vec3{0.0f, 0.0f, 3.0f}},
                       RollCase{"KeepsItsHeading", true, true, 90.0f, 1.0f, Vec3{3.0f, 0.0f, 0.0f}},
-                      RollCase{"GameSpeedDoublesTheDistance", true, true, 0.0f, 2.0f, Vec3{0.0f, 0.0f, 6.0f}},
+                      RollCase{"GameSpeedDoublesTheDistance", true, true, 0.0f, 2.0f,
+                               Vec3{0.0f, 0.0f, 6.0f}},
                       RollCase{"StandsInTheMenu", false, true, 0.0f, 1.0f, Vec3{0.0f}},
                       RollCase{"StopsWhenTheHeroIsDead", true, false, 0.0f, 1.0f, Vec3{0.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -143,7 +147,8 @@ TEST_F(HeroScene, WithoutAHeroTheFallDustIsSkipped) {
     fixture.engine->scene().Destroy(hero().gameObject());
     vehicle().SpawnZuvaFallDownEffect();
     EXPECT_EQ(FreeCount(ObjectType::ZuvaFallDownDirtEffect), 2u);
-    EXPECT_TRUE(fixture.log.Contains(platform::LogLevel::Warning, "There is no hero for the fall-down effect"));
+    EXPECT_TRUE(fixture.log.Contains(platform::LogLevel::Warning,
+                                     "There is no hero for the fall-down effect"));
 }
 
 // --- the body ---
@@ -155,7 +160,8 @@ TEST_F(HeroScene, AMonsterTouchingTheVehicleFightsTheHero) {
     units_test::TestUnit& monster = MakeEnemy("monster", Vec3{0.0f, 0.0f, -12.0f}, false);
     {
         platform::Scene::Build build(fixture.engine->scene());
-        platform::GameObject& range = fixture.engine->scene().CreateObject("MonsterRange", &monster.gameObject());
+        platform::GameObject& range =
+            fixture.engine->scene().CreateObject("MonsterRange", &monster.gameObject());
         range.AddComponent<platform::SphereCollider>(1.0f).SetIsTrigger(true);
         range.AddComponent<UnitAttackingTrigger>().abstractUnit = &monster;
     }

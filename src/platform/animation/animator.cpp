@@ -18,7 +18,8 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorControllerData> controller) : _controller(std::move(controller)) {
+Animator::Animator(std::shared_ptr<const AnimatorControllerData> controller)
+    : _controller(std::move(controller)) {
     assert(_controller && "Animator needs controller data");
     assert(!_controller->states.empty());
     const auto timed = [](const std::vector<AnimatorTransitionData>& transitions) {
@@ -44,8 +45,10 @@ int Animator::ParameterIndex(std::string_view name) const {
 
 const Animator::ParameterValue* Animator::Value(int index, AnimatorParameterType type) const {
     if (index == kNoParameter) return nullptr;
-    assert(index >= 0 && static_cast<std::size_t>(index) < _values.size() && "index not from ParameterIndex");
-    const AnimatorParameterData& parameter = _controller->parameters[static_cast<std::size_t>(index)];
+    assert(index >= 0 && static_cast<std::size_t>(index) < _values.size() &&
+           "index not from ParameterIndex");
+    const AnimatorParameterData& parameter =
+        _controller->parameters[static_cast<std::size_t>(index)];
     if (parameter.type != type) {
         WarnOnce(_warnedParameters, parameter.name,
                  type == AnimatorParameterType::Trigger ? "it is not a trigger"
@@ -64,10 +67,12 @@ Animator::ParameterValue* Animator::Value(int index, AnimatorParameterType type)
 }
 
 void Animator::SetTrigger(int index) {
-    if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = true;
+    if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger))
+        value->boolValue = true;
 }
 void Animator::ResetTrigger(int index) {
-    if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger)) value->boolValue = false;
+    if (ParameterValue* value = Value(index, AnimatorParameterType::Trigger))
+        value->boolValue = false;
 }
 void Animator::SetInteger(int index, std::int32_t value) {
     if (ParameterValue* slot = Value(index, AnimatorParameterType::Int)) slot->intValue = value;
@@ -95,10 +100,12 @@ bool Animator::GetBool(int index) const {
     return value && value->boolValue;
 }
 
-void Animator::WarnOnce(std::vector<std::string>& warned, std::string_view name, std::string_view problem) const {
+void Animator::WarnOnce(std::vector<std::string>& warned, std::string_view name,
+                        std::string_view problem) const {
     if (std::find(warned.begin(), warned.end(), name) != warned.end()) return;
     warned.emplace_back(name);
-    Log::Warning("Animator on [{0}] ({1}): [{2}]: {3}", gameObject().name(), _controller->source, name, problem);
+    Log::Warning("Animator on [{0}] ({1}): [{2}]: {3}", gameObject().name(), _controller->source,
+                 name, problem);
 }
 
 // --- states ---
@@ -119,7 +126,8 @@ void Animator::Reset() {
         const AnimatorParameterData& parameter = _controller->parameters[i];
         _values[i].intValue = parameter.defaultInt;
         _values[i].floatValue = parameter.defaultFloat;
-        _values[i].boolValue = parameter.type == AnimatorParameterType::Bool && parameter.defaultBool;
+        _values[i].boolValue =
+            parameter.type == AnimatorParameterType::Bool && parameter.defaultBool;
     }
     _state = _controller->defaultState;
     _normalizedTime = 0.0;
@@ -132,7 +140,8 @@ void Animator::Reset() {
 
 float Animator::ClipTime() const {
     const AnimatorStateData& state = CurrentStateData();
-    const double inClip = state.loop ? _normalizedTime - std::floor(_normalizedTime) : std::min(_normalizedTime, 1.0);
+    const double inClip =
+        state.loop ? _normalizedTime - std::floor(_normalizedTime) : std::min(_normalizedTime, 1.0);
     return static_cast<float>(inClip) * state.length;
 }
 
@@ -159,7 +168,8 @@ void Animator::OnFrame() { Advance(Time::deltaTime() * std::max(speed, 0.0f)); }
 double Animator::Rate(const AnimatorStateData& state) const {
     double rate = static_cast<double>(state.speed) / static_cast<double>(state.length);
     if (state.speedParameter != AnimatorStateData::kNoSpeedParameter)
-        rate *= static_cast<double>(_values[static_cast<std::size_t>(state.speedParameter)].floatValue);
+        rate *=
+            static_cast<double>(_values[static_cast<std::size_t>(state.speedParameter)].floatValue);
     // Negative and NaN speeds freeze the clip rather than poison its time.
     return rate > 0.0 ? rate : 0.0;
 }
@@ -174,7 +184,8 @@ void Animator::Advance(float seconds) {
     }
 
     if (IsBlending()) {
-        const AnimatorStateData& from = _controller->states[static_cast<std::size_t>(_blend.fromState)];
+        const AnimatorStateData& from =
+            _controller->states[static_cast<std::size_t>(_blend.fromState)];
         _blend.elapsed += seconds;
         _blend.fromNormalizedTime += static_cast<double>(seconds) * Rate(from);
         if (!from.loop) _blend.fromNormalizedTime = std::min(_blend.fromNormalizedTime, 1.0);
@@ -245,7 +256,8 @@ void Animator::CheckTransitions() {
 }
 
 bool Animator::Passes(const AnimatorTransitionData& transition) const {
-    if (transition.hasExitTime && _normalizedTime + kTimeEpsilon < static_cast<double>(transition.exitTime))
+    if (transition.hasExitTime &&
+        _normalizedTime + kTimeEpsilon < static_cast<double>(transition.exitTime))
         return false;
     for (const AnimatorConditionData& condition : transition.conditions) {
         if (!Holds(condition)) return false;
@@ -256,19 +268,24 @@ bool Animator::Passes(const AnimatorTransitionData& transition) const {
 bool Animator::Holds(const AnimatorConditionData& condition) const {
     const ParameterValue& value = _values[static_cast<std::size_t>(condition.parameter)];
     const bool isInt =
-        _controller->parameters[static_cast<std::size_t>(condition.parameter)].type == AnimatorParameterType::Int;
+        _controller->parameters[static_cast<std::size_t>(condition.parameter)].type ==
+        AnimatorParameterType::Int;
     switch (condition.mode) {
         case AnimatorConditionMode::Trigger:
         case AnimatorConditionMode::True: return value.boolValue;
         case AnimatorConditionMode::False: return !value.boolValue;
         case AnimatorConditionMode::Greater:
-            return isInt ? value.intValue > condition.intThreshold : value.floatValue > condition.floatThreshold;
+            return isInt ? value.intValue > condition.intThreshold
+                         : value.floatValue > condition.floatThreshold;
         case AnimatorConditionMode::Less:
-            return isInt ? value.intValue < condition.intThreshold : value.floatValue < condition.floatThreshold;
+            return isInt ? value.intValue < condition.intThreshold
+                         : value.floatValue < condition.floatThreshold;
         case AnimatorConditionMode::Equals:
-            return isInt ? value.intValue == condition.intThreshold : value.floatValue == condition.floatThreshold;
+            return isInt ? value.intValue == condition.intThreshold
+                         : value.floatValue == condition.floatThreshold;
         case AnimatorConditionMode::NotEquals:
-            return isInt ? value.intValue != condition.intThreshold : value.floatValue != condition.floatThreshold;
+            return isInt ? value.intValue != condition.intThreshold
+                         : value.floatValue != condition.floatThreshold;
     }
     return false;
 }

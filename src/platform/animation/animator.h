@@ -46,9 +46,9 @@ namespace platform {
 // What the renderer needs to blend out of the state left last.
 struct AnimatorBlend {
     int fromState = AnimatorControllerData::kNotFound;  // the state left last
-    double fromNormalizedTime = 0.0;                     // its time, still advancing while blending
-    float duration = 0.0f;                               // seconds; 0 = a cut
-    float elapsed = 0.0f;                                // seconds of animator time since the switch
+    double fromNormalizedTime = 0.0;                    // its time, still advancing while blending
+    float duration = 0.0f;                              // seconds; 0 = a cut
+    float elapsed = 0.0f;                               // seconds of animator time since the switch
 };
 
 class Animator final : public Component {
@@ -68,11 +68,15 @@ public:
 
     void SetTrigger(std::string_view name) { SetTrigger(ParameterIndex(name)); }
     void ResetTrigger(std::string_view name) { ResetTrigger(ParameterIndex(name)); }
-    void SetInteger(std::string_view name, std::int32_t value) { SetInteger(ParameterIndex(name), value); }
+    void SetInteger(std::string_view name, std::int32_t value) {
+        SetInteger(ParameterIndex(name), value);
+    }
     void SetFloat(std::string_view name, float value) { SetFloat(ParameterIndex(name), value); }
     void SetBool(std::string_view name, bool value) { SetBool(ParameterIndex(name), value); }
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(ParameterIndex(name)); }
-    std::int32_t GetInteger(std::string_view name) const { return GetInteger(ParameterIndex(name)); }
+    std::int32_t GetInteger(std::string_view name) const {
+        return GetInteger(ParameterIndex(name));
+    }
     float GetFloat(std::string_view name) const { return GetFloat(ParameterIndex(name)); }
     bool GetBool(std::string_view name) const { return GetBool(ParameterIndex(name)); }
 
@@ -143,7 +147,8 @@ private:
     const ParameterValue* Value(int index, AnimatorParameterType type) const;
     // For setters only: it also marks the transitions for checking.
     ParameterValue* Value(int index, AnimatorParameterType type);
-    void WarnOnce(std::vector<std::string>& warned, std::string_view name, std::string_view problem) const;
+    void WarnOnce(std::vector<std::string>& warned, std::string_view name,
+                  std::string_view problem) const;
 
     std::shared_ptr<const AnimatorControllerData> _controller;
     std::vector<ParameterValue> _values;  // one per controller parameter

@@ -85,7 +85,7 @@ struct AnimatorStateData {
     std::string clip;
     float length = 1.0f;  // seconds at speed 1, > 0
     bool loop = false;
-    float speed = 1.0f;   // >= 0
+    float speed = 1.0f;  // >= 0
     // A float parameter that multiplies speed (for instance an attack played
     // faster to fit a shorter attack period), or kNoSpeedParameter.
     int speedParameter = kNoSpeedParameter;

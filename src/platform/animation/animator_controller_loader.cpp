@@ -18,8 +18,8 @@ constexpr AnimatorParameterType kParameterTypes[] = {
     AnimatorParameterType::Bool};
 
 constexpr AnimatorConditionMode kConditionModes[] = {
-    AnimatorConditionMode::Trigger, AnimatorConditionMode::True,   AnimatorConditionMode::False,
-    AnimatorConditionMode::Greater, AnimatorConditionMode::Less,   AnimatorConditionMode::Equals,
+    AnimatorConditionMode::Trigger,  AnimatorConditionMode::True, AnimatorConditionMode::False,
+    AnimatorConditionMode::Greater,  AnimatorConditionMode::Less, AnimatorConditionMode::Equals,
     AnimatorConditionMode::NotEquals};
 
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
@@ -27,9 +27,11 @@ std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); 
 // Before any field is read, so a misspelt key is reported as itself and not
 // as the missing field it was meant to be.
 void ExpectFields(const JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.Node().is_object()) r.Fail("", std::string("expected object, got ") + r.Node().type_name());
+    if (!r.Node().is_object())
+        r.Fail("", std::string("expected object, got ") + r.Node().type_name());
     for (const auto& item : r.Node().items()) {
-        if (std::find(known.begin(), known.end(), item.key()) == known.end()) r.Fail(item.key(), "unknown field");
+        if (std::find(known.begin(), known.end(), item.key()) == known.end())
+            r.Fail(item.key(), "unknown field");
     }
 }
 
@@ -65,7 +67,8 @@ public:
     explicit ControllerReader(AnimatorControllerData& data) : _data(data) {}
 
     void Read(const JsonReader& root) {
-        ExpectFields(root, {"parameters", "states", "defaultState", "anyStateTransitions", "transitions"});
+        ExpectFields(
+            root, {"parameters", "states", "defaultState", "anyStateTransitions", "transitions"});
         root.OptionalArray("parameters", [&](const JsonReader& r) { ReadParameter(r); });
         root.RequiredArray("states", [&](const JsonReader& r) { ReadState(r); });
         if (_data.states.empty()) root.Fail("states", "needs at least one state");
@@ -75,7 +78,8 @@ public:
         });
         root.OptionalArray("transitions", [&](const JsonReader& r) {
             AnimatorTransitionData transition = ReadTransition(r, false);
-            _data.states[static_cast<std::size_t>(transition.from)].transitions.push_back(std::move(transition));
+            _data.states[static_cast<std::size_t>(transition.from)].transitions.push_back(
+                std::move(transition));
         });
     }
 
@@ -86,7 +90,8 @@ private:
         parameter.name = RequiredName(r, "name");
         if (_data.FindParameter(parameter.name) != AnimatorControllerData::kNotFound)
             r.Fail("name", "duplicate parameter name " + Quoted(parameter.name));
-        parameter.type = ReadNamedEnum(r, "type", kParameterTypes, AnimatorParameterTypeName, "parameter type");
+        parameter.type =
+            ReadNamedEnum(r, "type", kParameterTypes, AnimatorParameterTypeName, "parameter type");
         switch (parameter.type) {
             case AnimatorParameterType::Trigger:
                 if (r.Has("default")) r.Fail("default", "a trigger has no default");
@@ -106,13 +111,15 @@ private:
             r.Fail("name", "duplicate state name " + Quoted(state.name));
         state.clip = RequiredName(r, "clip");
         r.Required("length", state.length);
-        if (!(state.length > 0.0f)) r.Fail("length", fmt::format("must be greater than 0, got {}", state.length));
+        if (!(state.length > 0.0f))
+            r.Fail("length", fmt::format("must be greater than 0, got {}", state.length));
         r.Optional("loop", state.loop);
         r.Optional("speed", state.speed);
         ExpectNotNegative(r, "speed", state.speed);
         if (r.Has("speedParameter")) {
             state.speedParameter = ParameterIndex(r, "speedParameter");
-            ExpectParameterType(r, "speedParameter", state.speedParameter, AnimatorParameterType::Float);
+            ExpectParameterType(r, "speedParameter", state.speedParameter,
+                                AnimatorParameterType::Float);
         }
         r.OptionalArray("events", [&](const JsonReader& e) {
             ExpectFields(e, {"name", "normalizedTime"});
@@ -120,14 +127,17 @@ private:
             event.name = RequiredName(e, "name");
             e.Required("normalizedTime", event.normalizedTime);
             if (event.normalizedTime < 0.0f || event.normalizedTime > 1.0f)
-                e.Fail("normalizedTime", fmt::format("must be within 0 and 1, got {}", event.normalizedTime));
+                e.Fail("normalizedTime",
+                       fmt::format("must be within 0 and 1, got {}", event.normalizedTime));
             state.events.push_back(std::move(event));
         });
         // Stable: events at the same point fire in authored order. An
         // insertion sort needs no temporary buffer (g++ 12's stable_sort
         // buffer trips AddressSanitizer's new/delete pairing check).
         for (std::size_t i = 1; i < state.events.size(); ++i) {
-            for (std::size_t j = i; j > 0 && state.events[j].normalizedTime < state.events[j - 1].normalizedTime; --j) {
+            for (std::size_t j = i;
+                 j > 0 && state.events[j].normalizedTime < state.events[j - 1].normalizedTime;
+                 --j) {
                 std::swap(state.events[j], state.events[j - 1]);
             }
         }
@@ -136,24 +146,28 @@ private:
 
     AnimatorTransitionData ReadTransition(const JsonReader& r, bool fromAnyState) {
         if (fromAnyState) {
-            ExpectFields(r, {"to", "conditions", "exitTime", "blendDuration", "canTransitionToSelf"});
+            ExpectFields(r,
+                         {"to", "conditions", "exitTime", "blendDuration", "canTransitionToSelf"});
         } else {
             ExpectFields(r, {"from", "to", "conditions", "exitTime", "blendDuration"});
         }
         AnimatorTransitionData transition;
         transition.from = fromAnyState ? AnimatorTransitionData::kAnyState : StateIndex(r, "from");
         transition.to = StateIndex(r, "to");
-        r.OptionalArray("conditions", [&](const JsonReader& c) { transition.conditions.push_back(ReadCondition(c)); });
+        r.OptionalArray("conditions", [&](const JsonReader& c) {
+            transition.conditions.push_back(ReadCondition(c));
+        });
         if (r.Has("exitTime")) {
             transition.hasExitTime = true;
             r.Required("exitTime", transition.exitTime);
             ExpectNotNegative(r, "exitTime", transition.exitTime);
             // A non-looping state holds at 1, so a later exit time would never come.
             if (!fromAnyState) {
-                const AnimatorStateData& from = _data.states[static_cast<std::size_t>(transition.from)];
+                const AnimatorStateData& from =
+                    _data.states[static_cast<std::size_t>(transition.from)];
                 if (!from.loop && transition.exitTime > 1.0f)
-                    r.Fail("exitTime", fmt::format("{} is past the end of non-looping state {}", transition.exitTime,
-                                                   Quoted(from.name)));
+                    r.Fail("exitTime", fmt::format("{} is past the end of non-looping state {}",
+                                                   transition.exitTime, Quoted(from.name)));
             }
         }
         r.Optional("blendDuration", transition.blendDuration);
@@ -169,26 +183,34 @@ private:
         ExpectFields(r, {"parameter", "mode", "value"});
         AnimatorConditionData condition;
         condition.parameter = ParameterIndex(r, "parameter");
-        condition.mode = ReadNamedEnum(r, "mode", kConditionModes, AnimatorConditionModeName, "condition mode");
-        const AnimatorParameterData& parameter = _data.parameters[static_cast<std::size_t>(condition.parameter)];
+        condition.mode =
+            ReadNamedEnum(r, "mode", kConditionModes, AnimatorConditionModeName, "condition mode");
+        const AnimatorParameterData& parameter =
+            _data.parameters[static_cast<std::size_t>(condition.parameter)];
         const bool comparison = condition.mode != AnimatorConditionMode::Trigger &&
                                 condition.mode != AnimatorConditionMode::True &&
                                 condition.mode != AnimatorConditionMode::False;
         bool fits = false;
         switch (parameter.type) {
-            case AnimatorParameterType::Trigger: fits = condition.mode == AnimatorConditionMode::Trigger; break;
+            case AnimatorParameterType::Trigger:
+                fits = condition.mode == AnimatorConditionMode::Trigger;
+                break;
             case AnimatorParameterType::Bool:
-                fits = condition.mode == AnimatorConditionMode::True || condition.mode == AnimatorConditionMode::False;
+                fits = condition.mode == AnimatorConditionMode::True ||
+                       condition.mode == AnimatorConditionMode::False;
                 break;
             case AnimatorParameterType::Int:
             case AnimatorParameterType::Float: fits = comparison; break;
         }
         if (!fits)
-            r.Fail("mode", fmt::format("{} does not fit {} parameter {}", Quoted(AnimatorConditionModeName(condition.mode)),
-                                       AnimatorParameterTypeName(parameter.type), Quoted(parameter.name)));
+            r.Fail("mode",
+                   fmt::format("{} does not fit {} parameter {}",
+                               Quoted(AnimatorConditionModeName(condition.mode)),
+                               AnimatorParameterTypeName(parameter.type), Quoted(parameter.name)));
         if (!comparison) {
             if (r.Has("value"))
-                r.Fail("value", "not used by mode " + Quoted(AnimatorConditionModeName(condition.mode)));
+                r.Fail("value",
+                       "not used by mode " + Quoted(AnimatorConditionModeName(condition.mode)));
         } else if (parameter.type == AnimatorParameterType::Int) {
             r.Required("value", condition.intThreshold);
         } else {
@@ -201,7 +223,8 @@ private:
         std::string name;
         r.Required(key, name);
         const int index = _data.FindParameter(name);
-        if (index == AnimatorControllerData::kNotFound) r.Fail(key, "unknown parameter " + Quoted(name));
+        if (index == AnimatorControllerData::kNotFound)
+            r.Fail(key, "unknown parameter " + Quoted(name));
         return index;
     }
 
@@ -210,14 +233,16 @@ private:
         const AnimatorParameterData& parameter = _data.parameters[static_cast<std::size_t>(index)];
         if (parameter.type != expected)
             r.Fail(key, fmt::format("parameter {} has type {}, expected {}", Quoted(parameter.name),
-                                    AnimatorParameterTypeName(parameter.type), AnimatorParameterTypeName(expected)));
+                                    AnimatorParameterTypeName(parameter.type),
+                                    AnimatorParameterTypeName(expected)));
     }
 
     int StateIndex(const JsonReader& r, std::string_view key) const {
         std::string name;
         r.Required(key, name);
         const int index = _data.FindState(name);
-        if (index == AnimatorControllerData::kNotFound) r.Fail(key, "unknown state " + Quoted(name));
+        if (index == AnimatorControllerData::kNotFound)
+            r.Fail(key, "unknown state " + Quoted(name));
         return index;
     }
 
@@ -226,15 +251,16 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const AnimatorControllerData> ReadAnimatorController(const JsonValue& root,
-                                                                     const std::string& sourceName) {
+std::shared_ptr<const AnimatorControllerData> ReadAnimatorController(
+    const JsonValue& root, const std::string& sourceName) {
     auto data = std::make_shared<AnimatorControllerData>();
     data->source = sourceName;
     ControllerReader(*data).Read(JsonReader(root, sourceName));
     return data;
 }
 
-std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const std::filesystem::path& path) {
+std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(
+    const std::filesystem::path& path) {
     const JsonValue root = json::LoadFile(path);
     return ReadAnimatorController(root, path.string());
 }

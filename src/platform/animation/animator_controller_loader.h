@@ -46,7 +46,8 @@
 namespace platform {
 
 // Reads and checks path; errors name the file as path.string().
-std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const std::filesystem::path& path);
+std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(
+    const std::filesystem::path& path);
 
 // Checks an already parsed document; sourceName stands for the file in errors.
 std::shared_ptr<const AnimatorControllerData> ReadAnimatorController(const JsonValue& root,

@@ -81,7 +81,8 @@ void Camera::Unregister() {
 
 void Camera::SetOrthographicSize(float halfHeight) {
     if (!(halfHeight > 0.0f) || !std::isfinite(halfHeight)) {
-        Log::Warning("Camera \"{}\": orthographic size {} refused", gameObject().name(), halfHeight);
+        Log::Warning("Camera \"{}\": orthographic size {} refused", gameObject().name(),
+                     halfHeight);
         return;
     }
     _orthographicSize = halfHeight;
@@ -107,7 +108,8 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
 
 void Camera::SetPixelSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Log::Warning("Camera \"{}\": pixel size {} x {} refused", gameObject().name(), width, height);
+        Log::Warning("Camera \"{}\": pixel size {} x {} refused", gameObject().name(), width,
+                     height);
         return;
     }
     _pixelWidth = width;

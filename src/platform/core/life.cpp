@@ -39,5 +39,4 @@ void LifeTable::Release(LifeId id) {
     t.freeSlots.push_back(id.index);
 }
 
-
 }  // namespace platform

@@ -88,9 +88,7 @@ float AngleDegrees(Quat a, Quat b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
-float GroundDistance(Vec3 a, Vec3 b) {
-    return glm::length(Vec2{a.x - b.x, a.z - b.z});
-}
+float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;

@@ -16,7 +16,8 @@ public:
     using Build = std::function<void(GameObject& root)>;
 
     ObjectTemplate() = default;
-    ObjectTemplate(std::string name, Build build) : _name(std::move(name)), _build(std::move(build)) {}
+    ObjectTemplate(std::string name, Build build)
+        : _name(std::move(name)), _build(std::move(build)) {}
 
     const std::string& name() const { return _name; }
     bool IsValid() const { return static_cast<bool>(_build); }

@@ -83,9 +83,9 @@ void Scene::CreateComponent(Component& component) {
 void Scene::List(StepperList& list, Component& component) {
     if (component.*list.noStep || component.*list.listed) return;
     component.*list.listed = true;
-    const auto at = std::lower_bound(
-        list.items.begin(), list.items.end(), component._order,
-        [](const Component* c, std::uint64_t order) { return c->_order < order; });
+    const auto at =
+        std::lower_bound(list.items.begin(), list.items.end(), component._order,
+                         [](const Component* c, std::uint64_t order) { return c->_order < order; });
     const auto index = static_cast<std::size_t>(at - list.items.begin());
     list.items.insert(at, &component);
     // The one running moved up by one: keep pointing at it.
@@ -213,8 +213,8 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 std::size_t Scene::ObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        _objects.begin(), _objects.end(), [](const auto& o) { return !o->_destroyed; }));
+    return static_cast<std::size_t>(std::count_if(_objects.begin(), _objects.end(),
+                                                  [](const auto& o) { return !o->_destroyed; }));
 }
 
 // --- frame ---

@@ -167,8 +167,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order
-    StepperList _frameSteppers{&Component::OnFrame, &Component::_noFrame, &Component::_inFrameList, {}};
-    StepperList _lateSteppers{&Component::OnLateFrame, &Component::_noLateFrame, &Component::_inLateList, {}};
+    StepperList _frameSteppers{
+        &Component::OnFrame, &Component::_noFrame, &Component::_inFrameList, {}};
+    StepperList _lateSteppers{
+        &Component::OnLateFrame, &Component::_noLateFrame, &Component::_inLateList, {}};
     std::uint64_t _nextComponentOrder = 0;
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;

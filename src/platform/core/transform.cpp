@@ -95,8 +95,9 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    _localPosition =
-        _parent && !_parent->IsWorldIdentity() ? _parent->InverseTransformPoint(position) : position;
+    _localPosition = _parent && !_parent->IsWorldIdentity()
+                         ? _parent->InverseTransformPoint(position)
+                         : position;
     MarkStale();
 }
 
@@ -135,7 +136,8 @@ Vec3 Transform::TransformPoint(Vec3 localPoint) const {
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     if (_stale) Refresh();
     if (_plainWorld) {
-        return DividedByScale(glm::conjugate(_worldRotation) * (worldPoint - _worldPosition), _worldScale);
+        return DividedByScale(glm::conjugate(_worldRotation) * (worldPoint - _worldPosition),
+                              _worldScale);
     }
     const Vec3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
     return DividedByScale(glm::inverse(_localRotation) * (inParent - _localPosition), _localScale);

@@ -25,7 +25,8 @@ bool Injected(AtomicWriteStep step) {
 
 bool Report(const std::filesystem::path& path, AtomicWriteStep step, int err, std::string* error) {
     if (error) {
-        *error = "cannot replace '" + path.string() + "': " + std::string(AtomicWriteStepName(step)) +
+        *error = "cannot replace '" + path.string() +
+                 "': " + std::string(AtomicWriteStepName(step)) +
                  " failed: " + std::generic_category().message(err);
     }
     return false;
@@ -90,7 +91,8 @@ std::string_view AtomicWriteStepName(AtomicWriteStep step) {
     return "unknown step";
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content, std::string* error) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content,
+                       std::string* error) {
     std::filesystem::path tempPath;
     const int fd = CreateTemp(path, tempPath);
     if (fd < 0) return Report(path, AtomicWriteStep::CreateTemp, errno, error);
@@ -103,7 +105,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         return Report(path, step, err, error);
     };
     if (!WriteAll(fd, content)) return abandon(AtomicWriteStep::Write, true);
-    if (Injected(AtomicWriteStep::SyncFile) || ::fsync(fd) != 0) return abandon(AtomicWriteStep::SyncFile, true);
+    if (Injected(AtomicWriteStep::SyncFile) || ::fsync(fd) != 0)
+        return abandon(AtomicWriteStep::SyncFile, true);
     if (Injected(AtomicWriteStep::CloseFile)) return abandon(AtomicWriteStep::CloseFile, true);
     // Linux releases the descriptor even when close reports an error.
     if (::close(fd) != 0) return abandon(AtomicWriteStep::CloseFile, false);

@@ -19,12 +19,14 @@ struct Choice {
 };
 
 std::optional<Choice> Choose(const std::optional<std::string>& commandLineDir) {
-    if (commandLineDir && !commandLineDir->empty()) return Choice{*commandLineDir, DataFolderSource::CommandLine};
+    if (commandLineDir && !commandLineDir->empty())
+        return Choice{*commandLineDir, DataFolderSource::CommandLine};
     if (auto dir = NonEmptyEnv("ZUVA_DATA_DIR")) return Choice{*dir, DataFolderSource::ZuvaDataDir};
     if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
         return Choice{std::filesystem::path(*xdg) / "zuva", DataFolderSource::XdgDataHome};
     if (auto home = NonEmptyEnv("HOME"))
-        return Choice{std::filesystem::path(*home) / ".local" / "share" / "zuva", DataFolderSource::Home};
+        return Choice{std::filesystem::path(*home) / ".local" / "share" / "zuva",
+                      DataFolderSource::Home};
     return std::nullopt;
 }
 
@@ -34,7 +36,8 @@ DataFolderResult DataFolder::Resolve(std::optional<std::string> commandLineDir) 
     DataFolderResult result;
     const std::optional<Choice> choice = Choose(commandLineDir);
     if (!choice) {
-        result.error = "no data folder: none given, and ZUVA_DATA_DIR, XDG_DATA_HOME and HOME are unset";
+        result.error =
+            "no data folder: none given, and ZUVA_DATA_DIR, XDG_DATA_HOME and HOME are unset";
         return result;
     }
 

@@ -3,7 +3,8 @@
 namespace platform {
 namespace {
 
-std::string OneLine(const std::string& file, const std::string& fieldPath, const std::string& problem) {
+std::string OneLine(const std::string& file, const std::string& fieldPath,
+                    const std::string& problem) {
     std::string line;
     if (!file.empty()) line += file + ": ";
     if (!fieldPath.empty()) line += fieldPath + ": ";

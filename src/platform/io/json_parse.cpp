@@ -11,8 +11,8 @@ JsonValue Parse(std::string_view text, const std::string& file) {
         // Syntax errors, and numbers past the double range (out_of_range.406),
         // alike. Drop the library's "[json.exception.parse_error.101] " tag.
         std::string problem = e.what();
-        if (const std::size_t tagEnd = problem.find("] "); !problem.empty() && problem[0] == '[' &&
-                                                           tagEnd != std::string::npos)
+        if (const std::size_t tagEnd = problem.find("] ");
+            !problem.empty() && problem[0] == '[' && tagEnd != std::string::npos)
             problem.erase(0, tagEnd + 2);
         throw JsonError(file, "", problem);
     }

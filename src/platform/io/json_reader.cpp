@@ -42,7 +42,8 @@ const JsonValue& JsonReader::Get(std::string_view key) const {
 }
 
 JsonReader JsonReader::Child(std::string_view key, const JsonValue& value) const {
-    return JsonReader(value, _file, _path.empty() ? std::string(key) : _path + "." + std::string(key));
+    return JsonReader(value, _file,
+                      _path.empty() ? std::string(key) : _path + "." + std::string(key));
 }
 
 JsonReader JsonReader::Element(std::size_t index) const {
@@ -107,7 +108,8 @@ struct Convert {
         Int out = 0;
         if (ToInteger(value, out)) return out;
         const double d = value.get<double>();
-        if (value.is_number_float() && std::trunc(d) != d) reader.Fail(key, Expected("integer", value));
+        if (value.is_number_float() && std::trunc(d) != d)
+            reader.Fail(key, Expected("integer", value));
         reader.Fail(key, json::Dump(value) + " is out of range for " + name);
     }
 
@@ -139,17 +141,21 @@ struct Convert {
 void JsonReader::Optional(std::string_view key, bool& out) const {
     if (const JsonValue* value = Find(key)) out = Convert{*this}.Bool(key, *value);
 }
-void JsonReader::Required(std::string_view key, bool& out) const { out = Convert{*this}.Bool(key, Get(key)); }
+void JsonReader::Required(std::string_view key, bool& out) const {
+    out = Convert{*this}.Bool(key, Get(key));
+}
 
 void JsonReader::Optional(std::string_view key, std::int32_t& out) const {
-    if (const JsonValue* value = Find(key)) out = Convert{*this}.Integer<std::int32_t>(key, *value, "int32");
+    if (const JsonValue* value = Find(key))
+        out = Convert{*this}.Integer<std::int32_t>(key, *value, "int32");
 }
 void JsonReader::Required(std::string_view key, std::int32_t& out) const {
     out = Convert{*this}.Integer<std::int32_t>(key, Get(key), "int32");
 }
 
 void JsonReader::Optional(std::string_view key, std::int64_t& out) const {
-    if (const JsonValue* value = Find(key)) out = Convert{*this}.Integer<std::int64_t>(key, *value, "int64");
+    if (const JsonValue* value = Find(key))
+        out = Convert{*this}.Integer<std::int64_t>(key, *value, "int64");
 }
 void JsonReader::Required(std::string_view key, std::int64_t& out) const {
     out = Convert{*this}.Integer<std::int64_t>(key, Get(key), "int64");
@@ -158,12 +164,16 @@ void JsonReader::Required(std::string_view key, std::int64_t& out) const {
 void JsonReader::Optional(std::string_view key, float& out) const {
     if (const JsonValue* value = Find(key)) out = Convert{*this}.Float(key, *value);
 }
-void JsonReader::Required(std::string_view key, float& out) const { out = Convert{*this}.Float(key, Get(key)); }
+void JsonReader::Required(std::string_view key, float& out) const {
+    out = Convert{*this}.Float(key, Get(key));
+}
 
 void JsonReader::Optional(std::string_view key, double& out) const {
     if (const JsonValue* value = Find(key)) out = Convert{*this}.Double(key, *value);
 }
-void JsonReader::Required(std::string_view key, double& out) const { out = Convert{*this}.Double(key, Get(key)); }
+void JsonReader::Required(std::string_view key, double& out) const {
+    out = Convert{*this}.Double(key, Get(key));
+}
 
 void JsonReader::Optional(std::string_view key, std::string& out) const {
     if (const JsonValue* value = Find(key)) out = Convert{*this}.String(key, *value);
@@ -176,7 +186,8 @@ std::int64_t JsonReader::ToEnumInteger(std::string_view key, const JsonValue& va
     return Convert{*this}.Integer<std::int64_t>(key, value, "an enum");
 }
 
-void JsonReader::FailEnum(std::string_view key, std::int64_t value, const std::string& allowed) const {
+void JsonReader::FailEnum(std::string_view key, std::int64_t value,
+                          const std::string& allowed) const {
     Fail(key, std::to_string(value) + " is not an allowed value (" + allowed + ")");
 }
 

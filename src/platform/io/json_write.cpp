@@ -89,9 +89,7 @@ void Append(std::string& out, const JsonValue& value, std::vector<PathPart>& pat
         case JsonValue::value_t::number_float:
             AppendFloating(out, value.get<double>(), path);
             return;
-        default:
-            AppendString(out, value);
-            return;
+        default: AppendString(out, value); return;
     }
 }
 

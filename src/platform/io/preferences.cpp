@@ -40,7 +40,9 @@ bool ToValue(const JsonValue& json, std::variant<int, float, std::string>& out) 
 
 }  // namespace
 
-Preferences::Preferences(const std::filesystem::path& folder) : _filePath(folder / kFileName) { Load(); }
+Preferences::Preferences(const std::filesystem::path& folder) : _filePath(folder / kFileName) {
+    Load();
+}
 
 void Preferences::Load() {
     std::error_code ec;
@@ -68,8 +70,9 @@ void Preferences::Load() {
         if (ToValue(json, value)) {
             _values.insert_or_assign(key, std::move(value));
         } else {
-            Log::Warning("Preferences '{0}': key '{1}' holds {2}, not an int, float or string; ignored",
-                         _filePath.string(), key, json::Dump(json));
+            Log::Warning(
+                "Preferences '{0}': key '{1}' holds {2}, not an int, float or string; ignored",
+                _filePath.string(), key, json::Dump(json));
         }
     }
 }
@@ -80,9 +83,10 @@ void Preferences::KeepCorruptFile(const std::string& reason) {
     std::error_code ec;
     std::filesystem::rename(_filePath, kept, ec);
     if (ec) {
-        Log::Error("Preferences '{0}' cannot be read ({1}) nor kept as '{2}' ({3}); starting empty, "
-                   "the next change overwrites it",
-                   _filePath.string(), reason, kept.string(), ec.message());
+        Log::Error(
+            "Preferences '{0}' cannot be read ({1}) nor kept as '{2}' ({3}); starting empty, "
+            "the next change overwrites it",
+            _filePath.string(), reason, kept.string(), ec.message());
         return;
     }
     Log::Error("Preferences '{0}' cannot be read ({1}); starting empty, the file is kept as '{2}'",
@@ -91,7 +95,9 @@ void Preferences::KeepCorruptFile(const std::string& reason) {
 
 bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
-int Preferences::GetInt(std::string_view key, int defaultValue) const { return Get<int>(key, defaultValue); }
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    return Get<int>(key, defaultValue);
+}
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return Get<float>(key, defaultValue);
@@ -105,7 +111,9 @@ void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 void Preferences::Set(std::string_view key, Value value) {
     const auto found = _values.find(key);

@@ -11,7 +11,8 @@ namespace platform {
 namespace {
 
 std::optional<std::string> Fail(const std::filesystem::path& path, int err, std::string* error) {
-    if (error) *error = "cannot read '" + path.string() + "': " + std::generic_category().message(err);
+    if (error)
+        *error = "cannot read '" + path.string() + "': " + std::generic_category().message(err);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@ namespace platform {
 
 // The whole content of path, or nullopt if it cannot be opened or read (a
 // missing file, a folder, no permission). error, when given, gets the reason.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::string* error = nullptr);
 
 }  // namespace platform

@@ -31,7 +31,9 @@ private:
     std::vector<LogRecord> _records;
 };
 
-LogCapture::LogCapture() : _sink(std::make_shared<CaptureSink>()) { log_backend::AddCapture(_sink); }
+LogCapture::LogCapture() : _sink(std::make_shared<CaptureSink>()) {
+    log_backend::AddCapture(_sink);
+}
 
 LogCapture::~LogCapture() { log_backend::RemoveCapture(_sink); }
 
@@ -39,9 +41,8 @@ std::vector<LogRecord> LogCapture::Lines() const { return _sink->Records(); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     const std::vector<LogRecord> records = _sink->Records();
-    return std::any_of(records.begin(), records.end(), [&](const LogRecord& r) {
-        return r.level == level && r.text == text;
-    });
+    return std::any_of(records.begin(), records.end(),
+                       [&](const LogRecord& r) { return r.level == level && r.text == text; });
 }
 
 bool LogCapture::ContainsFragment(LogLevel level, std::string_view fragment) const {

@@ -99,8 +99,8 @@ Vec3 CharacterMover::Move(Vec3 displacement) {
                 const PhysicsWorld::MoveScratch::Beside& near = beside[o];
                 if (near.standing) {
                     // Two circles on the ground, pushed straight apart.
-                    const StandingContact contact =
-                        StandingPushApart(here.a.x - near.x, here.a.z - near.z, here.radius + near.radius);
+                    const StandingContact contact = StandingPushApart(
+                        here.a.x - near.x, here.a.z - near.z, here.radius + near.radius);
                     if (contact.depth <= 0.0f) continue;
                     if (contact.distance > kAxesMeet) {
                         if (contact.depth > deepestLength) {

@@ -36,7 +36,8 @@ inline StandingContact StandingPushApart(float dx, float dz, float reach) {
     if (squared >= reach * reach) return contact;
     contact.distance = std::sqrt(squared);
     contact.depth = reach - contact.distance;
-    if (contact.distance > kAxesMeet) contact.push = Vec3{dx, 0.0f, dz} * (contact.depth / contact.distance);
+    if (contact.distance > kAxesMeet)
+        contact.push = Vec3{dx, 0.0f, dz} * (contact.depth / contact.distance);
     return contact;
 }
 

@@ -159,7 +159,8 @@ std::uint64_t PhysicsWorld::BucketsOf(LayerMask mask, bool includeTriggers) cons
     return buckets & _usedBuckets;
 }
 
-void PhysicsWorld::QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vector<std::uint32_t>& bodies) {
+void PhysicsWorld::QueryBuckets(std::uint64_t buckets, const Aabb& box,
+                                std::vector<std::uint32_t>& bodies) {
     for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
         const int index = std::countr_zero(rest);
         EnsureBucket(index);
@@ -187,7 +188,8 @@ void PhysicsWorld::FindOverlaps() {
             const Body& other = _bodies[j];
             // Two triggers meet once: when the earlier one looks.
             if (other.isTrigger && j < i) continue;
-            if (!Interacts(trigger, other) || !ShapesOverlap(*trigger.shape, *other.shape)) continue;
+            if (!Interacts(trigger, other) || !ShapesOverlap(*trigger.shape, *other.shape))
+                continue;
             const std::uint32_t first = std::min(i, j);
             const std::uint32_t second = std::max(i, j);
             // Bodies are in registration order, so first's serial is the smaller.

@@ -179,8 +179,8 @@ private:
     std::vector<Body> _bodies;
     std::uint32_t _placedSerial = 0;  // newest serial among _bodies
     std::array<Bucket, kBucketCount> _buckets;
-    std::uint64_t _usedBuckets = 0;    // bit per bucket holding a body
-    std::uint64_t _builtBuckets = 0;   // gridded since the step began
+    std::uint64_t _usedBuckets = 0;   // bit per bucket holding a body
+    std::uint64_t _builtBuckets = 0;  // gridded since the step began
     std::vector<std::uint32_t> _gridItems;
     std::vector<Pair> _overlaps;           // this step, sorted by key
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted

@@ -63,9 +63,9 @@ std::int64_t SpatialGrid::CellRange::Count() const {
 
 int SpatialGrid::CellCoordinate(float value, int axis) const {
     // Floor by truncation, which compiles to plain instructions.
-    const float scaled = std::clamp(value * _inverseCellSize[static_cast<std::size_t>(axis)],
-                                    -static_cast<float>(kCoordinateLimit),
-                                    static_cast<float>(kCoordinateLimit - 1));
+    const float scaled =
+        std::clamp(value * _inverseCellSize[static_cast<std::size_t>(axis)],
+                   -static_cast<float>(kCoordinateLimit), static_cast<float>(kCoordinateLimit - 1));
     int cell = static_cast<int>(scaled);
     if (static_cast<float>(cell) > scaled) --cell;
     return cell;

@@ -83,7 +83,8 @@ int RandomGenerator::Range(int a, int b) {
             low = static_cast<std::uint32_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(product >> 32));
+    return static_cast<int>(static_cast<std::int64_t>(a) +
+                            static_cast<std::int64_t>(product >> 32));
 }
 
 }  // namespace platform

@@ -144,7 +144,8 @@ using Task = detail::Coroutine<detail::TaskTag>;
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    RoutineHandle(detail::Strand* strand, std::uint64_t serial) : _strand(strand), _serial(serial) {}
+    RoutineHandle(detail::Strand* strand, std::uint64_t serial)
+        : _strand(strand), _serial(serial) {}
     bool IsRunning() const {
         return _strand && _strand->serial == _serial && !_strand->finished &&
                !_strand->stopRequested;

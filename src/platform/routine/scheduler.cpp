@@ -125,13 +125,11 @@ bool Scheduler::IsDue(const Strand& strand, bool realTimePhase) const {
         case WaitKind::Seconds:
             return !realTimePhase && Time::frameCount() > strand.waitFrame &&
                    Time::time() + Time::kEpsilon >= strand.until;
-        case WaitKind::NextFrame:
-            return !realTimePhase && Time::frameCount() > strand.waitFrame;
+        case WaitKind::NextFrame: return !realTimePhase && Time::frameCount() > strand.waitFrame;
         case WaitKind::Until:
             return !realTimePhase && Time::frameCount() > strand.waitFrame &&
                    strand.check(strand.checkContext);
-        case WaitKind::None:
-            return false;
+        case WaitKind::None: return false;
     }
     return false;
 }
@@ -180,8 +178,9 @@ std::string Scheduler::Describe(const Component& host) const {
     for (const Strand* strand : _order) {
         if (strand->finished || strand->host != &host) continue;
         out += std::string("wait ") + kWaits[static_cast<int>(strand->wait)] + " until " +
-               std::to_string(strand->until) + " frame " + std::to_string(strand->waitFrame) + " running " +
-               std::to_string(strand->running) + (strand->stopRequested ? " stop requested" : "") + "; ";
+               std::to_string(strand->until) + " frame " + std::to_string(strand->waitFrame) +
+               " running " + std::to_string(strand->running) +
+               (strand->stopRequested ? " stop requested" : "") + "; ";
     }
     return out;
 }

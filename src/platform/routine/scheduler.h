@@ -52,9 +52,9 @@ private:
     bool IsDue(const detail::Strand& strand, bool realTimePhase) const;
     void Sweep();
 
-    std::deque<detail::Strand> _storage;        // stable addresses
+    std::deque<detail::Strand> _storage;  // stable addresses
     std::vector<detail::Strand*> _free;
-    std::vector<detail::Strand*> _order;        // start order; finished ones swept
+    std::vector<detail::Strand*> _order;  // start order; finished ones swept
     std::uint64_t _nextSerial = 1;
     std::size_t _running = 0;
     int _stepping = 0;

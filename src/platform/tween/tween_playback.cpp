@@ -64,10 +64,8 @@ TweenSystem::Outcome TweenSystem::Render(std::uint32_t index, double local) {
             Retire(index);
             slot.onComplete();
             return Outcome::Finished;
-        case TweenKind::Sequence:
-            return RenderSequence(index);
-        default:
-            return RenderTween(index);
+        case TweenKind::Sequence: return RenderSequence(index);
+        default: return RenderTween(index);
     }
 }
 
@@ -150,24 +148,15 @@ double TweenSystem::Length(std::uint32_t index) const {
 void TweenSystem::TakeStart(TweenSlot& slot) {
     switch (slot.kind) {
         case TweenKind::Position:
-        case TweenKind::Jump:
-            slot.from = slot.transform->Position();
-            break;
-        case TweenKind::LocalPosition:
-            slot.from = slot.transform->LocalPosition();
-            break;
-        case TweenKind::Height:
-            slot.from.y = slot.transform->Position().y;
-            break;
+        case TweenKind::Jump: slot.from = slot.transform->Position(); break;
+        case TweenKind::LocalPosition: slot.from = slot.transform->LocalPosition(); break;
+        case TweenKind::Height: slot.from.y = slot.transform->Position().y; break;
         case TweenKind::Scale:
-        case TweenKind::PunchScale:
-            slot.from = slot.transform->LocalScale();
-            break;
+        case TweenKind::PunchScale: slot.from = slot.transform->LocalScale(); break;
         case TweenKind::Float:
         case TweenKind::PunchFloat:
         case TweenKind::Callback:
-        case TweenKind::Sequence:
-            break;  // given when made, or no value
+        case TweenKind::Sequence: break;  // given when made, or no value
     }
 }
 
@@ -195,22 +184,17 @@ void TweenSystem::Apply(TweenSlot& slot, float t) {
             slot.transform->SetPosition(position);
             break;
         }
-        case TweenKind::Scale:
-            slot.transform->SetLocalScale(Mix(slot.from, slot.to, eased));
-            break;
+        case TweenKind::Scale: slot.transform->SetLocalScale(Mix(slot.from, slot.to, eased)); break;
         case TweenKind::PunchScale:
             slot.transform->SetLocalScale(
                 slot.from + slot.to * PunchFactor(shaped, slot.count, slot.elasticity));
             break;
-        case TweenKind::Float:
-            slot.setter(Mix(slot.from.x, slot.to.x, eased));
-            break;
+        case TweenKind::Float: slot.setter(Mix(slot.from.x, slot.to.x, eased)); break;
         case TweenKind::PunchFloat:
             slot.setter(slot.from.x + slot.to.x * PunchFactor(shaped, slot.count, slot.elasticity));
             break;
         case TweenKind::Callback:
-        case TweenKind::Sequence:
-            break;
+        case TweenKind::Sequence: break;
     }
 }
 

@@ -198,15 +198,9 @@ void TweenSystem::Link(std::uint32_t sequence, std::uint32_t child, Placement pl
     TweenSlot& item = _slots[child];
     double start = 0.0;
     switch (placement) {
-        case Placement::Append:
-            start = Length(sequence);
-            break;
-        case Placement::Join:
-            start = seq.lastPlacedAt;
-            break;
-        case Placement::Insert:
-            start = std::max(at, 0.0);
-            break;
+        case Placement::Append: start = Length(sequence); break;
+        case Placement::Join: start = seq.lastPlacedAt; break;
+        case Placement::Insert: start = std::max(at, 0.0); break;
     }
     item.parent = sequence;
     item.placedAt = start;

@@ -22,8 +22,7 @@ UiFillOrigin UiImage::EffectiveFillOrigin() const {
             return fillOrigin == UiFillOrigin::Right ? UiFillOrigin::Right : UiFillOrigin::Left;
         case UiFillMethod::Vertical:
             return fillOrigin == UiFillOrigin::Top ? UiFillOrigin::Top : UiFillOrigin::Bottom;
-        case UiFillMethod::Radial360:
-            return fillOrigin;
+        case UiFillMethod::Radial360: return fillOrigin;
     }
     return fillOrigin;
 }
@@ -43,8 +42,7 @@ UiRect UiImage::LinearFillRect(const UiRect& rect) const {
                 filled.position.y = rect.position.y + rect.size.y - filled.size.y;
             }
             break;
-        case UiFillMethod::Radial360:
-            break;
+        case UiFillMethod::Radial360: break;
     }
     return filled;
 }

@@ -47,7 +47,8 @@ void UiLayoutGroup::LayOut() {
         const Vec2 size = _sizes[i];
         Vec2 position{0.0f};
         position[along] = cursor;
-        position[across] = inner.position[across] + (inner.size[across] - size[across]) * align[across];
+        position[across] =
+            inner.position[across] + (inner.size[across] - size[across]) * align[across];
         _children[i]->SetRectIn(rect, UiRect{position, size});
         cursor += size[along] + spacing;
     }

@@ -14,8 +14,8 @@ void UiSlider::SetRange(float min, float max) {
         return;
     }
     if (max < min) {
-        Log::Warning("UiSlider \"{}\": range {} to {} refused, max is below min", gameObject().name(),
-                     min, max);
+        Log::Warning("UiSlider \"{}\": range {} to {} refused, max is below min",
+                     gameObject().name(), min, max);
         max = min;
     }
     _min = min;

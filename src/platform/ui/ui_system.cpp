@@ -26,7 +26,8 @@ bool LetsRaycastsThrough(const UiElement& element) {
 void HitElement(UiElement& element, const UiRect& rect, Vec2 point, std::vector<UiElement*>& out) {
     if (LetsRaycastsThrough(element)) return;
     HitChildren(element.gameObject(), rect, point, out);
-    if (element.IsActive() && element.raycastTarget && rect.Contains(point)) out.push_back(&element);
+    if (element.IsActive() && element.raycastTarget && rect.Contains(point))
+        out.push_back(&element);
 }
 
 void HitChildren(const GameObject& object, const UiRect& parentRect, Vec2 point,
@@ -102,7 +103,8 @@ void UiSystem::LayOutAll() {
     for (std::size_t i = 1; i < _layoutScratch.size(); ++i) {
         const auto moving = _layoutScratch[i];
         std::size_t at = i;
-        for (; at > 0 && _layoutScratch[at - 1].first > moving.first; --at) _layoutScratch[at] = _layoutScratch[at - 1];
+        for (; at > 0 && _layoutScratch[at - 1].first > moving.first; --at)
+            _layoutScratch[at] = _layoutScratch[at - 1];
         _layoutScratch[at] = moving;
     }
     for (const auto& [depth, layout] : _layoutScratch) layout->LayOut();
@@ -181,8 +183,7 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
             if (released == pressed && released->IsInteractable()) released->onClick.Invoke();
             break;
         }
-        case PointerPhase::Moved:
-            break;
+        case PointerPhase::Moved: break;
     }
 }
 

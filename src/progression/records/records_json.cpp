@@ -44,7 +44,8 @@ JsonValue ToJson(const CoreValues& values) {
     JsonValue result = JsonValue::object();
     result["permanentUpgradesData"] = ToJson(values.permanentUpgradesData);
     // Absent run levels are written as null and read back as absent.
-    result["levelUpgradesData"] = values.levelUpgradesData ? ToJson(*values.levelUpgradesData) : JsonValue();
+    result["levelUpgradesData"] =
+        values.levelUpgradesData ? ToJson(*values.levelUpgradesData) : JsonValue();
     result["currencyEntities"] = std::move(currencies);
     result["goldEarnedOnLvl"] = json::Number(values.goldEarnedOnLvl);
     result["maxLevel"] = values.maxLevel;

@@ -43,7 +43,8 @@ SceneSettings LoadSceneSettings(const std::filesystem::path& file) {
         s.timeScales.push_back(static_cast<int>(value));
     });
     if (s.timeScales.size() < 3) reader.Fail("timeScales", "needs at least three speed factors");
-    if (s.timeScales[0] != 1) reader.Fail("timeScales", "the first factor is normal speed and must be 1");
+    if (s.timeScales[0] != 1)
+        reader.Fail("timeScales", "the first factor is normal speed and must be 1");
     reader.RequiredObject("monsterHpBar", [&s](const JsonReader& r) {
         r.Required("fillChangingSpeed", s.monsterHpBar.fillChangingSpeed);
         Positive(r, "fillChangingSpeed", s.monsterHpBar.fillChangingSpeed);
@@ -77,9 +78,9 @@ SceneSettings LoadSceneSettings(const std::filesystem::path& file) {
         r.Required("width", s.vehicle.width);
         r.Required("heroSeatHeight", s.vehicle.heroSeatHeight);
     });
-    constexpr ObjectType kTypes[] = {ObjectType::MonsterSpawnEffect, ObjectType::ZuvaBolt,
-                                     ObjectType::BolHitEffect,       ObjectType::MonsterGold,
-                                     ObjectType::FloatingText,       ObjectType::ZuvaLevelUp,
+    constexpr ObjectType kTypes[] = {ObjectType::MonsterSpawnEffect,     ObjectType::ZuvaBolt,
+                                     ObjectType::BolHitEffect,           ObjectType::MonsterGold,
+                                     ObjectType::FloatingText,           ObjectType::ZuvaLevelUp,
                                      ObjectType::ZuvaFallDownDirtEffect, ObjectType::ZuvaBoltCreo};
     reader.RequiredArray("pools", [&s, &kTypes](const JsonReader& e) {
         PoolSize pool;
@@ -88,7 +89,8 @@ SceneSettings LoadSceneSettings(const std::filesystem::path& file) {
         if (pool.size < 1) e.Fail("size", "a pool needs at least one object");
         for (const PoolSize& earlier : s.pools) {
             if (earlier.objectType == pool.objectType) {
-                e.Fail("objectType", fmt::format("a second pool for {}", ToString(pool.objectType)));
+                e.Fail("objectType",
+                       fmt::format("a second pool for {}", ToString(pool.objectType)));
             }
         }
         s.pools.push_back(pool);

@@ -37,9 +37,10 @@ std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
     std::vector<AnimationData> rows;
     r.RequiredArray("animationData", [&rows](const JsonReader& e) {
         AnimationData row;
-        e.Required("animationType", row.animationType,
-                   {AnimationType::Move, AnimationType::Attack, AnimationType::Idle, AnimationType::Die,
-                    AnimationType::AttackIdle, AnimationType::Run, AnimationType::DamageTaken});
+        e.Required(
+            "animationType", row.animationType,
+            {AnimationType::Move, AnimationType::Attack, AnimationType::Idle, AnimationType::Die,
+             AnimationType::AttackIdle, AnimationType::Run, AnimationType::DamageTaken});
         e.Required("animationTrigger", row.animationTrigger);
         e.Required("animationVariants", row.animationVariants);
         rows.push_back(row);
@@ -57,8 +58,8 @@ UnitBody ReadBody(const JsonReader& r, bool withScale) {
     return body;
 }
 
-std::shared_ptr<const platform::AnimatorControllerData> ReadAnimator(const JsonReader& r,
-                                                                     const std::filesystem::path& folder) {
+std::shared_ptr<const platform::AnimatorControllerData> ReadAnimator(
+    const JsonReader& r, const std::filesystem::path& folder) {
     std::string file;
     r.Required("animator", file);
     const std::filesystem::path relative(file);
@@ -97,11 +98,13 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
 
     reader.RequiredArray("monsters", [&](const JsonReader& r) {
         MonsterAsset monster;
-        r.Required("monsterType", monster.monsterType,
-                   {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1});
+        r.Required(
+            "monsterType", monster.monsterType,
+            {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1});
         for (const MonsterAsset& earlier : assets.monsters) {
             if (earlier.monsterType == monster.monsterType) {
-                r.Fail("monsterType", fmt::format("a second entry for {}", ToString(monster.monsterType)));
+                r.Fail("monsterType",
+                       fmt::format("a second entry for {}", ToString(monster.monsterType)));
             }
         }
         auto props = std::make_shared<MonsterUnitProps>();
@@ -117,7 +120,8 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         r.RequiredObject("fightingProps", [&](const JsonReader& f) {
             f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
             f.Required("impactPointInAnimation", fighting->impactPointInAnimation);
-            if (fighting->impactPointInAnimation < 0.0f || fighting->impactPointInAnimation > 1.0f) {
+            if (fighting->impactPointInAnimation < 0.0f ||
+                fighting->impactPointInAnimation > 1.0f) {
                 f.Fail("impactPointInAnimation", "must lie in [0, 1]");
             }
         });
@@ -129,7 +133,8 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         monster.body = ReadBody(r, true);
         assets.monsters.push_back(std::move(monster));
     });
-    for (MonsterType type : {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1}) {
+    for (MonsterType type :
+         {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1}) {
         bool found = false;
         for (const MonsterAsset& m : assets.monsters) found |= m.monsterType == type;
         if (!found) reader.Fail("monsters", fmt::format("no entry for {}", ToString(type)));

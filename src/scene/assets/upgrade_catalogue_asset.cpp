@@ -29,8 +29,9 @@ UpgradeValuePair ReadValuePair(const platform::JsonReader& r) {
     const std::size_t needed =
         pair.balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
     if (pair.rates.size() < needed) {
-        r.Fail("rates", fmt::format("{} needs {} rates, has {}", ToString(pair.balanceCalculationType),
-                                    needed, pair.rates.size()));
+        r.Fail("rates",
+               fmt::format("{} needs {} rates, has {}", ToString(pair.balanceCalculationType),
+                           needed, pair.rates.size()));
     }
     return pair;
 }
@@ -41,7 +42,8 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
     r.Required("maxLevel", upgrade.maxLevel);
     r.Required("valueFormat", upgrade.valueFormat);
     r.Required("upgradeType", upgrade.upgradeType, std::span(kAllUpgradeTypes));
-    r.Required("upgradeChapterType", upgrade.upgradeChapterType, std::span(kAllUpgradeChapterTypes));
+    r.Required("upgradeChapterType", upgrade.upgradeChapterType,
+               std::span(kAllUpgradeChapterTypes));
     r.RequiredArray("upgradeValuePairs", [&upgrade](const platform::JsonReader& element) {
         upgrade.upgradeValuePairs.push_back(ReadValuePair(element));
     });
@@ -51,10 +53,12 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
         r.Fail("valueFormat", "needs the placeholder {0}");
     }
     for (UpgradeValueType type : kAllUpgradeValueTypes) {
-        const auto count = std::count_if(upgrade.upgradeValuePairs.begin(), upgrade.upgradeValuePairs.end(),
-                                         [type](const UpgradeValuePair& p) { return p.upgradeValueType == type; });
+        const auto count =
+            std::count_if(upgrade.upgradeValuePairs.begin(), upgrade.upgradeValuePairs.end(),
+                          [type](const UpgradeValuePair& p) { return p.upgradeValueType == type; });
         if (count == 0) r.Fail("upgradeValuePairs", fmt::format("no {} row", ToString(type)));
-        if (count > 1) r.Fail("upgradeValuePairs", fmt::format("{} rows of {}", count, ToString(type)));
+        if (count > 1)
+            r.Fail("upgradeValuePairs", fmt::format("{} rows of {}", count, ToString(type)));
     }
     return upgrade;
 }
@@ -67,8 +71,8 @@ UpgradeCatalogue ReadUpgradeCatalogue(const platform::JsonReader& reader) {
         const UpgradeSO upgrade = ReadUpgrade(element);
         for (const UpgradeSO& earlier : catalogue.upgrades) {
             if (earlier.upgradeType == upgrade.upgradeType) {
-                element.Fail("upgradeType",
-                             fmt::format("duplicate upgrade type {}", ToString(upgrade.upgradeType)));
+                element.Fail("upgradeType", fmt::format("duplicate upgrade type {}",
+                                                        ToString(upgrade.upgradeType)));
             }
         }
         catalogue.upgrades.push_back(upgrade);
@@ -78,21 +82,25 @@ UpgradeCatalogue ReadUpgradeCatalogue(const platform::JsonReader& reader) {
         element.Required("chapterBgSprite", chapter.chapterBgSprite);
         element.Required("chapterIconSprite", chapter.chapterIconSprite);
         element.Required("upgradeBgSprite", chapter.upgradeBgSprite);
-        element.Required("upgradeChapterType", chapter.upgradeChapterType, std::span(kAllUpgradeChapterTypes));
+        element.Required("upgradeChapterType", chapter.upgradeChapterType,
+                         std::span(kAllUpgradeChapterTypes));
         for (const UpgradesChapterSO& earlier : catalogue.chapters) {
             if (earlier.upgradeChapterType == chapter.upgradeChapterType) {
-                element.Fail("upgradeChapterType",
-                             fmt::format("duplicate chapter {}", ToString(chapter.upgradeChapterType)));
+                element.Fail(
+                    "upgradeChapterType",
+                    fmt::format("duplicate chapter {}", ToString(chapter.upgradeChapterType)));
             }
         }
         catalogue.chapters.push_back(chapter);
     });
     for (std::size_t i = 0; i < catalogue.upgrades.size(); ++i) {
         const UpgradeChapterType type = catalogue.upgrades[i].upgradeChapterType;
-        const bool hasChapter = std::any_of(catalogue.chapters.begin(), catalogue.chapters.end(),
-                                            [type](const UpgradesChapterSO& c) { return c.upgradeChapterType == type; });
+        const bool hasChapter = std::any_of(
+            catalogue.chapters.begin(), catalogue.chapters.end(),
+            [type](const UpgradesChapterSO& c) { return c.upgradeChapterType == type; });
         if (!hasChapter) {
-            throw platform::JsonError(reader.File(), fmt::format("upgrades[{}].upgradeChapterType", i),
+            throw platform::JsonError(reader.File(),
+                                      fmt::format("upgrades[{}].upgradeChapterType", i),
                                       fmt::format("no chapter of type {}", ToString(type)));
         }
     }

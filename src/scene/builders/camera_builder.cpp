@@ -8,7 +8,8 @@ namespace builders {
 CameraController& BuildCamera(platform::Scene& scene, const GameContext& context) {
     const CameraSettings& settings = context.assets.sceneSettings->camera;
     platform::GameObject& rigObject = scene.CreateObject("CameraRig");
-    rigObject.transform().SetPositionAndRotation(settings.offset, platform::EulerDegrees(settings.rotationDegrees));
+    rigObject.transform().SetPositionAndRotation(settings.offset,
+                                                 platform::EulerDegrees(settings.rotationDegrees));
 
     platform::Camera& camera = rigObject.AddComponent<platform::Camera>();
     camera.SetTaggedMain(true);

@@ -24,60 +24,67 @@ namespace {
 using Template = std::shared_ptr<const platform::ObjectTemplate>;
 
 Template EffectTemplate(std::string name, std::string mesh) {
-    return std::make_shared<const platform::ObjectTemplate>(name, [mesh](platform::GameObject& root) {
-        root.AddComponent<platform::MeshRenderer>().mesh = mesh;
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        name, [mesh](platform::GameObject& root) {
+            root.AddComponent<platform::MeshRenderer>().mesh = mesh;
+        });
 }
 
 // A bolt: its trigger only meets monsters, so it passes through everything else.
 Template BoltTemplate(std::string name, float radius) {
-    return std::make_shared<const platform::ObjectTemplate>(name, [radius](platform::GameObject& root) {
-        root.SetLayer(layers::kProjectile);
-        root.AddComponent<platform::MeshRenderer>().mesh = "bolt";
-        auto& collider = root.AddComponent<platform::SphereCollider>(radius);
-        collider.SetIsTrigger(true);
-        collider.SetLayerMask(platform::LayerBit(layers::kMonster));
-        root.AddComponent<ProjectileScript>().hitEffectType = ObjectType::BolHitEffect;
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        name, [radius](platform::GameObject& root) {
+            root.SetLayer(layers::kProjectile);
+            root.AddComponent<platform::MeshRenderer>().mesh = "bolt";
+            auto& collider = root.AddComponent<platform::SphereCollider>(radius);
+            collider.SetIsTrigger(true);
+            collider.SetLayerMask(platform::LayerBit(layers::kMonster));
+            root.AddComponent<ProjectileScript>().hitEffectType = ObjectType::BolHitEffect;
+        });
 }
 
 Template CoinTemplate(const CoinSettings& settings) {
-    return std::make_shared<const platform::ObjectTemplate>("GoldCoin", [settings](platform::GameObject& root) {
-        root.SetLayer(layers::kCoin);
-        root.transform().SetLocalScale(platform::Vec3{settings.scale});
-        root.AddComponent<platform::MeshRenderer>().mesh = "coin";
-        // Taps find coins by ray; the trigger meets nothing else.
-        auto& collider = root.AddComponent<platform::SphereCollider>(settings.colliderRadius / settings.scale);
-        collider.SetIsTrigger(true);
-        collider.SetLayerMask(0);
-        auto& trail = root.AddComponent<platform::TrailRenderer>();
-        trail.SetTime(settings.trailTime);
-        trail.SetEmitting(false);
-        auto& floater = root.AddComponent<FloaterScript>();
-        floater.degreesPerSecond = settings.degreesPerSecond;
-        floater.amplitude = settings.amplitude;
-        floater.frequency = settings.frequency;
-        floater.yOffset = settings.yOffset;
-        root.AddComponent<GoldCoin>().trailRenderer = trail;
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        "GoldCoin", [settings](platform::GameObject& root) {
+            root.SetLayer(layers::kCoin);
+            root.transform().SetLocalScale(platform::Vec3{settings.scale});
+            root.AddComponent<platform::MeshRenderer>().mesh = "coin";
+            // Taps find coins by ray; the trigger meets nothing else.
+            auto& collider = root.AddComponent<platform::SphereCollider>(settings.colliderRadius /
+                                                                         settings.scale);
+            collider.SetIsTrigger(true);
+            collider.SetLayerMask(0);
+            auto& trail = root.AddComponent<platform::TrailRenderer>();
+            trail.SetTime(settings.trailTime);
+            trail.SetEmitting(false);
+            auto& floater = root.AddComponent<FloaterScript>();
+            floater.degreesPerSecond = settings.degreesPerSecond;
+            floater.amplitude = settings.amplitude;
+            floater.frequency = settings.frequency;
+            floater.yOffset = settings.yOffset;
+            root.AddComponent<GoldCoin>().trailRenderer = trail;
+        });
 }
 
 Template FloatingTextTemplate(float fontSize) {
-    return std::make_shared<const platform::ObjectTemplate>("FloatingText", [fontSize](platform::GameObject& root) {
-        platform::Scene& scene = root.scene();
-        auto& canvas = root.AddComponent<platform::UiCanvas>();
-        canvas.SetMode(platform::UiCanvasMode::World);
-        canvas.SetWorldSize({2.0f, 0.6f});
-        canvas.SetPixelsPerUnit(200.0f);
-        auto& floating = root.AddComponent<FloatingText>();
-        platform::UiElement& group = Element(scene, "Group", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}});
-        floating.canvasGroup = group.gameObject().AddComponent<platform::UiCanvasGroup>();
-        auto& text = Widget<platform::UiText>(scene, "Text", group.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}});
-        text.fontSize = fontSize;
-        floating.textObj = text;
-        floating.image =
-            Widget<platform::UiImage>(scene, "Icon", group.gameObject(), {{0.5f, 0.5f}, {-180.0f, 0.0f}, {80.0f, 80.0f}});
-    });
+    return std::make_shared<const platform::ObjectTemplate>(
+        "FloatingText", [fontSize](platform::GameObject& root) {
+            platform::Scene& scene = root.scene();
+            auto& canvas = root.AddComponent<platform::UiCanvas>();
+            canvas.SetMode(platform::UiCanvasMode::World);
+            canvas.SetWorldSize({2.0f, 0.6f});
+            canvas.SetPixelsPerUnit(200.0f);
+            auto& floating = root.AddComponent<FloatingText>();
+            platform::UiElement& group =
+                Element(scene, "Group", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}});
+            floating.canvasGroup = group.gameObject().AddComponent<platform::UiCanvasGroup>();
+            auto& text = Widget<platform::UiText>(scene, "Text", group.gameObject(),
+                                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}});
+            text.fontSize = fontSize;
+            floating.textObj = text;
+            floating.image = Widget<platform::UiImage>(
+                scene, "Icon", group.gameObject(), {{0.5f, 0.5f}, {-180.0f, 0.0f}, {80.0f, 80.0f}});
+        });
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ void BuildGround(platform::Scene& scene, const GameContext& context) {
     looping.respawnTaleThreshold = settings.respawnTaleThreshold;
     const float width = settings.tileWidth;
     const float length = settings.locationTaleLength;
-    looping.locationTalePrefab =
-        std::make_shared<const platform::ObjectTemplate>("LocationTale", [width, length](platform::GameObject& root) {
+    looping.locationTalePrefab = std::make_shared<const platform::ObjectTemplate>(
+        "LocationTale", [width, length](platform::GameObject& root) {
             root.SetLayer(layers::kGround);
             auto& ground = root.AddComponent<platform::MeshRenderer>();
             ground.mesh = "ruins_tile";

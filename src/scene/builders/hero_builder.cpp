@@ -78,8 +78,9 @@ ZuvaController& BuildHero(platform::Scene& scene, const GameContext& context) {
     hero.zuvaModel = model;
     hero.meshRenderers.push_back(model.GetComponent<platform::MeshRenderer>());
 
-    auto& body = heroObject.AddComponent<platform::CapsuleCollider>(asset.body.bodyRadius, asset.body.bodyHeight,
-                                                                    Vec3{0.0f, asset.body.bodyHeight * 0.5f, 0.0f});
+    auto& body = heroObject.AddComponent<platform::CapsuleCollider>(
+        asset.body.bodyRadius, asset.body.bodyHeight,
+        Vec3{0.0f, asset.body.bodyHeight * 0.5f, 0.0f});
     body.SetIsTrigger(false);
 
     auto& animator = heroObject.AddComponent<platform::Animator>(asset.animator);
@@ -100,7 +101,8 @@ ZuvaController& BuildHero(platform::Scene& scene, const GameContext& context) {
     trigger.abstractUnit = hero;
     hero.unitAttackingTrigger = trigger;
 
-    GameObject& circle = Part(scene, "AttackRangeCircle", heroObject, {0.0f, 0.05f - v.heroSeatHeight, 0.0f});
+    GameObject& circle =
+        Part(scene, "AttackRangeCircle", heroObject, {0.0f, 0.05f - v.heroSeatHeight, 0.0f});
     auto& circleSprite = circle.AddComponent<platform::SpriteRenderer>();
     circleSprite.sprite = "attack_range_circle";
     circle.transform().SetLocalScale(Vec3{asset.unitProps->attackRange});
@@ -109,7 +111,8 @@ ZuvaController& BuildHero(platform::Scene& scene, const GameContext& context) {
 
     // Touching the cart counts as touching the hero.
     GameObject& bodyObject = Part(scene, "VehicleBody", vehicle, {0.0f, 0.0f, 0.0f});
-    bodyObject.AddComponent<platform::BoxCollider>(Vec3{v.width, 1.4f, v.length}, Vec3{0.0f, 0.7f, 0.0f});
+    bodyObject.AddComponent<platform::BoxCollider>(Vec3{v.width, 1.4f, v.length},
+                                                   Vec3{0.0f, 0.7f, 0.0f});
     bodyObject.AddComponent<ZuvaVehicleBody>().zuvaController = hero;
 
     if (LevelsController::instance) LevelsController::instance->zuvaController = hero;

@@ -39,12 +39,15 @@ void BuildOverheadBar(platform::Scene& scene, GameObject& root, const MonsterAss
     uiObj.AddComponent<LookAtCamera>();
 
     const platform::Vec2 size{settings.worldWidth * 200.0f, settings.worldHeight * 200.0f};
-    auto& back = Widget<platform::UiImage>(scene, "Back", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
+    auto& back =
+        Widget<platform::UiImage>(scene, "Back", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
     back.sprite = "monster_hp_back";
-    auto& addFill = Widget<platform::UiImage>(scene, "AddFill", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
+    auto& addFill =
+        Widget<platform::UiImage>(scene, "AddFill", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
     addFill.sprite = "monster_hp_add";
     addFill.color = {1.0f, 0.9f, 0.6f, 1.0f};
-    auto& mainFill = Widget<platform::UiImage>(scene, "MainFill", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
+    auto& mainFill =
+        Widget<platform::UiImage>(scene, "MainFill", uiObj, {{0.5f, 0.5f}, {0.0f, 0.0f}, size});
     mainFill.sprite = "monster_hp_main";
     mainFill.color = {0.9f, 0.15f, 0.15f, 1.0f};
 
@@ -71,14 +74,17 @@ platform::ObjectTemplate MonsterTemplate(const MonsterAsset& asset, const HpBarS
 
         GameObject& model = scene.CreateObject("Model", &root);
         model.SetLayer(layers::kMonster);
-        model.AddComponent<platform::MeshRenderer>().mesh = fmt::format("monster_{}", ToString(asset.monsterType));
+        model.AddComponent<platform::MeshRenderer>().mesh =
+            fmt::format("monster_{}", ToString(asset.monsterType));
         monster.meshRenderers.push_back(model.GetComponent<platform::MeshRenderer>());
 
         // Sizes are in the template's own units; the root's scale applies on top.
         const float radius = asset.body.bodyRadius / asset.body.scale;
         const float height = asset.body.bodyHeight / asset.body.scale;
-        root.AddComponent<platform::CapsuleCollider>(radius, height, Vec3{0.0f, height * 0.5f, 0.0f});
-        auto& mover = root.AddComponent<platform::CharacterMover>(radius, height, Vec3{0.0f, height * 0.5f, 0.0f});
+        root.AddComponent<platform::CapsuleCollider>(radius, height,
+                                                     Vec3{0.0f, height * 0.5f, 0.0f});
+        auto& mover = root.AddComponent<platform::CharacterMover>(radius, height,
+                                                                  Vec3{0.0f, height * 0.5f, 0.0f});
         // Monsters shoulder past each other and stop at the cart.
         mover.layerMask = platform::MaskOf({layers::kMonster, layers::kZuva});
 
@@ -96,7 +102,8 @@ platform::ObjectTemplate MonsterTemplate(const MonsterAsset& asset, const HpBarS
         // The attack range meets only the hero's side.
         GameObject& range = scene.CreateObject("AttackRange", &root);
         range.SetLayer(layers::kMonster);
-        auto& sphere = range.AddComponent<platform::SphereCollider>(asset.unitProps->attackRange / asset.body.scale);
+        auto& sphere = range.AddComponent<platform::SphereCollider>(asset.unitProps->attackRange /
+                                                                    asset.body.scale);
         sphere.SetIsTrigger(true);
         sphere.SetLayerMask(platform::LayerBit(layers::kZuva));
         UnitAttackingTrigger& trigger = range.AddComponent<UnitAttackingTrigger>();
@@ -110,7 +117,8 @@ platform::ObjectTemplate MonsterTemplate(const MonsterAsset& asset, const HpBarS
 std::vector<MonsterSpawner::MonsterPref> MonsterTemplates(const GameContext& context) {
     std::vector<MonsterSpawner::MonsterPref> prefs;
     for (const MonsterAsset& asset : context.assets.units->monsters) {
-        prefs.push_back({asset.monsterType, MonsterTemplate(asset, context.assets.sceneSettings->monsterHpBar)});
+        prefs.push_back({asset.monsterType,
+                         MonsterTemplate(asset, context.assets.sceneSettings->monsterHpBar)});
     }
     return prefs;
 }

@@ -16,8 +16,8 @@ struct Placement {
     platform::Vec2 size{100.0f, 100.0f};
 };
 
-inline platform::UiElement& Element(platform::Scene& scene, std::string name, platform::GameObject& parent,
-                                    const Placement& placement) {
+inline platform::UiElement& Element(platform::Scene& scene, std::string name,
+                                    platform::GameObject& parent, const Placement& placement) {
     platform::UiElement& element = platform::CreateUiElement(scene, std::move(name), &parent);
     element.anchorMin = placement.anchor;
     element.anchorMax = placement.anchor;
@@ -27,7 +27,8 @@ inline platform::UiElement& Element(platform::Scene& scene, std::string name, pl
 }
 
 template <class T>
-T& Widget(platform::Scene& scene, std::string name, platform::GameObject& parent, const Placement& placement) {
+T& Widget(platform::Scene& scene, std::string name, platform::GameObject& parent,
+          const Placement& placement) {
     platform::UiElement& element = Element(scene, std::move(name), parent, placement);
     return element.gameObject().template AddComponent<T>();
 }

@@ -42,8 +42,8 @@ Cheapest CheapestUpgrade(bool isPermanent) {
     Cheapest best;
     UpgradesManager& upgrades = *UpgradesManager::instance;
     for (const UpgradeSO& upgrade : upgrades.upgradesData()) {
-        const int price =
-            ShownPrice(upgrades.GetUpgradeValue(upgrade.upgradeType, UpgradeValueType::UpgradeCost, isPermanent, 0));
+        const int price = ShownPrice(upgrades.GetUpgradeValue(
+            upgrade.upgradeType, UpgradeValueType::UpgradeCost, isPermanent, 0));
         if (price < best.price) best = {&upgrade, price};
     }
     return best;
@@ -85,7 +85,9 @@ int BuyWhileAffordable(CheapestWatch& watch) {
     for (;;) {
         const Cheapest cheapest = watch.Get();
         if (!cheapest.upgrade) return bought;
-        if (GameManager::instance->GetCurrencyAmount(currency) < static_cast<double>(cheapest.price)) return bought;
+        if (GameManager::instance->GetCurrencyAmount(currency) <
+            static_cast<double>(cheapest.price))
+            return bought;
         UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, watch.isPermanent());
         ++bought;
     }
@@ -124,10 +126,12 @@ void ReportStuckRun(int run, std::ostream& errors) {
     const MonsterSpawner& spawner = *MonsterSpawner::instance;
     const EffectsManager& effects = *EffectsManager::instance;
     const ZuvaController* hero = levels.zuvaController.Get();
-    errors << "zuva simulate: run " << run << " timed out on level " << levels.currLevel << ": timer "
-           << levels.levelTimer << ", changing level " << (levels.isAdvancingLevel() ? "yes" : "no") << ", released "
-           << spawner.spawnedMonstersOnCurrLevel << " of " << spawner.toSpawnMonstersTypesOnCurrLevel.size()
-           << ", alive " << spawner.AliveMonsters().size() << ", coins lying " << effects.currLevelGolds.size()
+    errors << "zuva simulate: run " << run << " timed out on level " << levels.currLevel
+           << ": timer " << levels.levelTimer << ", changing level "
+           << (levels.isAdvancingLevel() ? "yes" : "no") << ", released "
+           << spawner.spawnedMonstersOnCurrLevel << " of "
+           << spawner.toSpawnMonstersTypesOnCurrLevel.size() << ", alive "
+           << spawner.AliveMonsters().size() << ", coins lying " << effects.currLevelGolds.size()
            << ", collected early " << effects.currLevelCollectedGolds;
     if (hero) errors << ", hero hp " << hero->hp << "/" << hero->initialHp;
     errors << ", in the monster list " << spawner.monsters.size();
@@ -138,10 +142,10 @@ void ReportStuckRun(int run, std::ostream& errors) {
     for (const auto& monster : spawner.monsters) {
         if (!monster || monster->IsAlive()) continue;
         errors << "\n  dying monster " << ToString(monster->monsterType) << " active "
-               << monster->gameObject().activeInHierarchy() << " routines " << monster->routineCount() << " hp "
-               << monster->hp << " [" << monster->scene().routines().Describe(*monster) << "] now "
-               << platform::Time::time() << " y "
-               << monster->transform().Position().y;
+               << monster->gameObject().activeInHierarchy() << " routines "
+               << monster->routineCount() << " hp " << monster->hp << " ["
+               << monster->scene().routines().Describe(*monster) << "] now "
+               << platform::Time::time() << " y " << monster->transform().Position().y;
     }
     for (const auto& monster : spawner.AliveMonsters()) {
         const platform::Vec3 p = monster->transform().Position();
@@ -194,7 +198,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         GameManager& game = *GameManager::instance;
         bool ended = false;
         double lastExp = 0.0;
-        platform::Subscription onEnd = platform::Subscribe(game.gameEnded, [&ended] { ended = true; });
+        platform::Subscription onEnd =
+            platform::Subscribe(game.gameEnded, [&ended] { ended = true; });
         platform::Subscription onCurrency =
             platform::Subscribe(game.currencyEarned, [&record, &lastExp](CurrencyType type, bool) {
                 if (type != CurrencyType::Exp) return;
@@ -266,7 +271,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     summary["runs"] = options.runs;
     summary["wallSeconds"] = platform::json::Number(wallSeconds);
     summary["gameSeconds"] = platform::json::Number(totalGameSeconds);
-    summary["speedup"] = platform::json::Number(wallSeconds > 0.0 ? totalGameSeconds / wallSeconds : 0.0);
+    summary["speedup"] =
+        platform::json::Number(wallSeconds > 0.0 ? totalGameSeconds / wallSeconds : 0.0);
     out << platform::json::Dump(summary) << '\n';
     return 0;
 }

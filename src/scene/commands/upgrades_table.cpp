@@ -58,12 +58,14 @@ std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue
     // A scene of the two managers, so every number comes through the game's
     // own GetUpgradeValue; no save file is read or written.
     platform::Engine engine([catalogue](platform::Scene& scene) {
-        scene.CreateObject("GameManager").AddComponent<GameManager>(std::make_shared<GameProperties>());
+        scene.CreateObject("GameManager")
+            .AddComponent<GameManager>(std::make_shared<GameProperties>());
         scene.CreateObject("UpgradesManager").AddComponent<UpgradesManager>(catalogue);
     });
     CoreValues& core = *GameManager::instance->coreValues;
     UpgradesData levels;
-    for (const UpgradeSO& upgrade : catalogue->upgrades) levels.upgradeEntities.emplace_back(upgrade.upgradeType);
+    for (const UpgradeSO& upgrade : catalogue->upgrades)
+        levels.upgradeEntities.emplace_back(upgrade.upgradeType);
     core.permanentUpgradesData = levels;
     core.levelUpgradesData = levels;
 
@@ -76,16 +78,20 @@ std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue
             SetAllLevels(core.permanentUpgradesData, level);
             SetAllLevels(*core.levelUpgradesData, level);
             const UpgradeType type = upgrade.upgradeType;
-            rows.push_back({std::string(ToString(type)), std::to_string(level),
-                            FloatText(upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeValue, true, 0)),
-                            FloatText(upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeCostPermanent, true, 0)),
-                            FloatText(upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeCost, false, 0))});
+            rows.push_back(
+                {std::string(ToString(type)), std::to_string(level),
+                 FloatText(upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeValue, true, 0)),
+                 FloatText(upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeCostPermanent,
+                                                    true, 0)),
+                 FloatText(
+                     upgrades.GetUpgradeValue(type, UpgradeValueType::UpgradeCost, false, 0))});
         }
     }
 
     std::string out;
     if (options.csv) {
-        for (const Row& r : rows) out += fmt::format("{},{},{},{},{}\n", r.type, r.level, r.value, r.goldCost, r.expCost);
+        for (const Row& r : rows)
+            out += fmt::format("{},{},{},{},{}\n", r.type, r.level, r.value, r.goldCost, r.expCost);
         return out;
     }
     std::size_t widths[5] = {0, 0, 0, 0, 0};
@@ -94,8 +100,9 @@ std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue
         for (int i = 0; i < 5; ++i) widths[i] = std::max(widths[i], cells[i]->size());
     }
     for (const Row& r : rows) {
-        out += fmt::format("{:<{}}  {:>{}}  {:>{}}  {:>{}}  {:>{}}\n", r.type, widths[0], r.level, widths[1],
-                           r.value, widths[2], r.goldCost, widths[3], r.expCost, widths[4]);
+        out +=
+            fmt::format("{:<{}}  {:>{}}  {:>{}}  {:>{}}  {:>{}}\n", r.type, widths[0], r.level,
+                        widths[1], r.value, widths[2], r.goldCost, widths[3], r.expCost, widths[4]);
     }
     return out;
 }

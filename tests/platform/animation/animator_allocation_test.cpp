@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "counting_new.h"
 #include "animator_fixture.h"
+#include "counting_new.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 

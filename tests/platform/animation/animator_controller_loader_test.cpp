@@ -117,7 +117,9 @@ TEST(AnimatorControllerLoaderTest, ReadsEveryField) {
 
 TEST(AnimatorControllerLoaderTest, MinimalMachineNeedsOnlyStatesAndDefault) {
     const auto data = platform::ReadAnimatorController(
-        JsonValue::parse(R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Idle"})"), "m.json");
+        JsonValue::parse(
+            R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Idle"})"),
+        "m.json");
     EXPECT_TRUE(data->parameters.empty());
     EXPECT_EQ(data->states.size(), 1u);
     EXPECT_TRUE(data->anyStateTransitions.empty());
@@ -127,7 +129,8 @@ class TempFile {
 public:
     explicit TempFile(const std::string& text)
         : _path(std::filesystem::temp_directory_path() /
-                ("zuva-anim-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++) + ".json")) {
+                ("zuva-anim-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++) +
+                 ".json")) {
         std::ofstream(_path) << text;
     }
     ~TempFile() { std::filesystem::remove(_path); }
@@ -144,12 +147,14 @@ TEST(AnimatorControllerLoaderTest, LoadsFromFileAndNamesItInErrors) {
     EXPECT_EQ(data->source, good.Path().string());
     EXPECT_EQ(data->states.size(), 4u);
 
-    const TempFile bad(R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Walk"})");
+    const TempFile bad(
+        R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Walk"})");
     try {
         platform::LoadAnimatorController(bad.Path());
         FAIL() << "no error";
     } catch (const JsonError& e) {
-        EXPECT_EQ(std::string(e.what()), bad.Path().string() + ": defaultState: unknown state \"Walk\"");
+        EXPECT_EQ(std::string(e.what()),
+                  bad.Path().string() + ": defaultState: unknown state \"Walk\"");
     }
 
     const TempFile broken("{\"states\": [");
@@ -186,17 +191,23 @@ TEST_P(AnimatorControllerErrorTest, OneLineNamesFileFieldAndProblem) {
 }
 
 JsonValue& State(JsonValue& root, int i) { return root["states"][static_cast<std::size_t>(i)]; }
-JsonValue& Transition(JsonValue& root, int i) { return root["transitions"][static_cast<std::size_t>(i)]; }
-JsonValue& Condition(JsonValue& root, int i) { return root["anyStateTransitions"][1]["conditions"][static_cast<std::size_t>(i)]; }
+JsonValue& Transition(JsonValue& root, int i) {
+    return root["transitions"][static_cast<std::size_t>(i)];
+}
+JsonValue& Condition(JsonValue& root, int i) {
+    return root["anyStateTransitions"][1]["conditions"][static_cast<std::size_t>(i)];
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerErrorTest,
     testing::Values(
         // The document and its fields.
-        ErrorCase{"RootNotObject", [](JsonValue& r) { r = JsonValue::array(); }, "expected object, got array"},
+        ErrorCase{"RootNotObject", [](JsonValue& r) { r = JsonValue::array(); },
+                  "expected object, got array"},
         ErrorCase{"UnknownRootField", [](JsonValue& r) { r["transition"] = JsonValue::array(); },
                   "transition: unknown field"},
-        ErrorCase{"MissingStates", [](JsonValue& r) { r.erase("states"); }, "states: missing field"},
+        ErrorCase{"MissingStates", [](JsonValue& r) { r.erase("states"); },
+                  "states: missing field"},
         ErrorCase{"NoStates", [](JsonValue& r) { r["states"] = JsonValue::array(); },
                   "states: needs at least one state"},
         ErrorCase{"MissingDefaultState", [](JsonValue& r) { r.erase("defaultState"); },
@@ -204,15 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownDefaultState", [](JsonValue& r) { r["defaultState"] = "Walk"; },
                   "defaultState: unknown state \"Walk\""},
         // Parameters.
-        ErrorCase{"DuplicateParameter", [](JsonValue& r) { r["parameters"][4]["name"] = "AttackType"; },
+        ErrorCase{"DuplicateParameter",
+                  [](JsonValue& r) { r["parameters"][4]["name"] = "AttackType"; },
                   "parameters[4].name: duplicate parameter name \"AttackType\""},
-        ErrorCase{"UnknownParameterType", [](JsonValue& r) { r["parameters"][2]["type"] = "double"; },
-                  "parameters[2].type: unknown parameter type \"double\" (expected trigger, int, float or bool)"},
+        ErrorCase{"UnknownParameterType",
+                  [](JsonValue& r) { r["parameters"][2]["type"] = "double"; },
+                  "parameters[2].type: unknown parameter type \"double\" (expected trigger, int, "
+                  "float or bool)"},
         ErrorCase{"ParameterTypeNotString", [](JsonValue& r) { r["parameters"][2]["type"] = 2; },
                   "parameters[2].type: expected string, got 2"},
         ErrorCase{"TriggerDefault", [](JsonValue& r) { r["parameters"][0]["default"] = false; },
                   "parameters[0].default: a trigger has no default"},
-        ErrorCase{"IntDefaultNotIntegral", [](JsonValue& r) { r["parameters"][1]["default"] = 1.5; },
+        ErrorCase{"IntDefaultNotIntegral",
+                  [](JsonValue& r) { r["parameters"][1]["default"] = 1.5; },
                   "parameters[1].default: expected integer, got 1.5"},
         ErrorCase{"BoolDefaultIsNumber", [](JsonValue& r) { r["parameters"][3]["default"] = 1; },
                   "parameters[3].default: expected boolean, got 1"},
@@ -223,8 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         // States.
         ErrorCase{"DuplicateState", [](JsonValue& r) { State(r, 3)["name"] = "Idle"; },
                   "states[3].name: duplicate state name \"Idle\""},
-        ErrorCase{"MissingClip", [](JsonValue& r) { State(r, 1).erase("clip"); }, "states[1].clip: missing field"},
-        ErrorCase{"MisspeltField", [](JsonValue& r) { State(r, 0)["lenght"] = 1; }, "states[0].lenght: unknown field"},
+        ErrorCase{"MissingClip", [](JsonValue& r) { State(r, 1).erase("clip"); },
+                  "states[1].clip: missing field"},
+        ErrorCase{"MisspeltField", [](JsonValue& r) { State(r, 0)["lenght"] = 1; },
+                  "states[0].lenght: unknown field"},
         ErrorCase{"LengthZero", [](JsonValue& r) { State(r, 0)["length"] = 0; },
                   "states[0].length: must be greater than 0, got 0"},
         ErrorCase{"LengthString", [](JsonValue& r) { State(r, 0)["length"] = "1.2"; },
@@ -233,11 +250,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "states[0].loop: expected boolean, got string"},
         ErrorCase{"NegativeSpeed", [](JsonValue& r) { State(r, 1)["speed"] = -1; },
                   "states[1].speed: must not be negative, got -1"},
-        ErrorCase{"UnknownSpeedParameter", [](JsonValue& r) { State(r, 2)["speedParameter"] = "Haste"; },
+        ErrorCase{"UnknownSpeedParameter",
+                  [](JsonValue& r) { State(r, 2)["speedParameter"] = "Haste"; },
                   "states[2].speedParameter: unknown parameter \"Haste\""},
-        ErrorCase{"SpeedParameterNotFloat", [](JsonValue& r) { State(r, 2)["speedParameter"] = "AttackType"; },
-                  "states[2].speedParameter: parameter \"AttackType\" has type int, expected float"},
-        ErrorCase{"EventPastEnd", [](JsonValue& r) { State(r, 2)["events"][1]["normalizedTime"] = 1.5; },
+        ErrorCase{
+            "SpeedParameterNotFloat",
+            [](JsonValue& r) { State(r, 2)["speedParameter"] = "AttackType"; },
+            "states[2].speedParameter: parameter \"AttackType\" has type int, expected float"},
+        ErrorCase{"EventPastEnd",
+                  [](JsonValue& r) { State(r, 2)["events"][1]["normalizedTime"] = 1.5; },
                   "states[2].events[1].normalizedTime: must be within 0 and 1, got 1.5"},
         ErrorCase{"EventInSeconds", [](JsonValue& r) { State(r, 2)["events"][0]["time"] = 0.3; },
                   "states[2].events[0].time: unknown field"},
@@ -246,15 +267,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Transitions.
         ErrorCase{"UnknownFromState", [](JsonValue& r) { Transition(r, 1)["from"] = "Walk"; },
                   "transitions[1].from: unknown state \"Walk\""},
-        ErrorCase{"UnknownToState", [](JsonValue& r) { r["anyStateTransitions"][0]["to"] = "Dead"; },
+        ErrorCase{"UnknownToState",
+                  [](JsonValue& r) { r["anyStateTransitions"][0]["to"] = "Dead"; },
                   "anyStateTransitions[0].to: unknown state \"Dead\""},
         ErrorCase{"MissingFrom", [](JsonValue& r) { Transition(r, 2).erase("from"); },
                   "transitions[2].from: missing field"},
-        ErrorCase{"FromOnAnyState", [](JsonValue& r) { r["anyStateTransitions"][0]["from"] = "Idle"; },
+        ErrorCase{"FromOnAnyState",
+                  [](JsonValue& r) { r["anyStateTransitions"][0]["from"] = "Idle"; },
                   "anyStateTransitions[0].from: unknown field"},
-        ErrorCase{"SelfFlagOnStateTransition", [](JsonValue& r) { Transition(r, 0)["canTransitionToSelf"] = true; },
+        ErrorCase{"SelfFlagOnStateTransition",
+                  [](JsonValue& r) { Transition(r, 0)["canTransitionToSelf"] = true; },
                   "transitions[0].canTransitionToSelf: unknown field"},
-        ErrorCase{"NeitherConditionNorExitTime", [](JsonValue& r) { Transition(r, 0).erase("exitTime"); },
+        ErrorCase{"NeitherConditionNorExitTime",
+                  [](JsonValue& r) { Transition(r, 0).erase("exitTime"); },
                   "transitions[0]: needs a condition or an exitTime"},
         ErrorCase{"NegativeExitTime", [](JsonValue& r) { Transition(r, 1)["exitTime"] = -0.5; },
                   "transitions[1].exitTime: must not be negative, got -0.5"},
@@ -263,22 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NegativeBlend", [](JsonValue& r) { Transition(r, 0)["blendDuration"] = -0.1; },
                   "transitions[0].blendDuration: must not be negative, got -0.1"},
         // Conditions.
-        ErrorCase{"UnknownConditionParameter", [](JsonValue& r) { Condition(r, 0)["parameter"] = "Atack"; },
+        ErrorCase{"UnknownConditionParameter",
+                  [](JsonValue& r) { Condition(r, 0)["parameter"] = "Atack"; },
                   "anyStateTransitions[1].conditions[0].parameter: unknown parameter \"Atack\""},
         ErrorCase{"UnknownMode",
                   [](JsonValue& r) { Transition(r, 1)["conditions"][0]["mode"] = "bigger"; },
-                  "transitions[1].conditions[0].mode: unknown condition mode \"bigger\" (expected trigger, true, "
+                  "transitions[1].conditions[0].mode: unknown condition mode \"bigger\" (expected "
+                  "trigger, true, "
                   "false, greater, less, equals or notEquals)"},
         ErrorCase{"ComparisonOnBool",
                   [](JsonValue& r) {
-                      r["anyStateTransitions"][0]["conditions"][0] = {{"parameter", "IsDead"}, {"mode", "greater"},
-                                                                      {"value", 0}};
+                      r["anyStateTransitions"][0]["conditions"][0] = {
+                          {"parameter", "IsDead"}, {"mode", "greater"}, {"value", 0}};
                   },
-                  "anyStateTransitions[0].conditions[0].mode: \"greater\" does not fit bool parameter \"IsDead\""},
+                  "anyStateTransitions[0].conditions[0].mode: \"greater\" does not fit bool "
+                  "parameter \"IsDead\""},
         ErrorCase{"TriggerModeOnInt", [](JsonValue& r) { Condition(r, 1)["mode"] = "trigger"; },
-                  "anyStateTransitions[1].conditions[1].mode: \"trigger\" does not fit int parameter \"AttackType\""},
+                  "anyStateTransitions[1].conditions[1].mode: \"trigger\" does not fit int "
+                  "parameter \"AttackType\""},
         ErrorCase{"BoolModeOnTrigger", [](JsonValue& r) { Condition(r, 0)["mode"] = "true"; },
-                  "anyStateTransitions[1].conditions[0].mode: \"true\" does not fit trigger parameter \"Attack\""},
+                  "anyStateTransitions[1].conditions[0].mode: \"true\" does not fit trigger "
+                  "parameter \"Attack\""},
         ErrorCase{"ComparisonWithoutValue", [](JsonValue& r) { Condition(r, 1).erase("value"); },
                   "anyStateTransitions[1].conditions[1].value: missing field"},
         ErrorCase{"ValueOnTrigger", [](JsonValue& r) { Condition(r, 0)["value"] = 1; },

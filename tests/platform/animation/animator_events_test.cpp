@@ -14,7 +14,8 @@ using test_animation::AnimatorFixture;
 using Events = std::vector<std::string>;
 
 // One state named "S" of length seconds; frames are 1/60 s.
-std::string OneState(const std::string& length, bool loop, const std::string& events, const std::string& speed = "1") {
+std::string OneState(const std::string& length, bool loop, const std::string& events,
+                     const std::string& speed = "1") {
     return R"({"states": [{"name": "S", "clip": "s", "length": )" + length + R"(, "loop": )" +
            (loop ? "true" : "false") + R"(, "speed": )" + speed + R"(, "events": )" + events +
            R"(}], "defaultState": "S"})";
@@ -23,7 +24,9 @@ std::string OneState(const std::string& length, bool loop, const std::string& ev
 using AnimatorEventTest = AnimatorFixture;
 
 TEST_F(AnimatorEventTest, LoopRaisesEachPointOncePerPass) {
-    Start(OneState("1", true, R"([{"name": "Hit", "normalizedTime": 0.5}, {"name": "Start", "normalizedTime": 0}])"));
+    Start(OneState(
+        "1", true,
+        R"([{"name": "Hit", "normalizedTime": 0.5}, {"name": "Start", "normalizedTime": 0}])"));
     EXPECT_TRUE(events.empty()) << "nobody listens before the first frame";
     Step(120);
     // The point at 0 fires on entry and again each time the loop wraps.
@@ -33,18 +36,20 @@ TEST_F(AnimatorEventTest, LoopRaisesEachPointOncePerPass) {
 TEST_F(AnimatorEventTest, FrameThatJumpsOverPointsRaisesEachOnce) {
     // A third of the clip per frame: every point is jumped over, and the
     // third frame ends exactly at the wrap.
-    Start(OneState("1", true,
-                   R"([{"name": "Early", "normalizedTime": 0.1}, {"name": "Hit", "normalizedTime": 0.5},
+    Start(OneState(
+        "1", true,
+        R"([{"name": "Early", "normalizedTime": 0.1}, {"name": "Hit", "normalizedTime": 0.5},
                        {"name": "Late", "normalizedTime": 0.9}])",
-                   "20"));
+        "20"));
     Step(6);
     EXPECT_EQ(events, (Events{"Early@1", "Hit@2", "Late@3", "Early@4", "Hit@5", "Late@6"}));
 }
 
 TEST_F(AnimatorEventTest, PointsOfOneFrameFireInClipOrderAcrossTheWrap) {
     // 0.6 of the clip per frame, events authored out of order.
-    Start(OneState("1", true, R"([{"name": "B", "normalizedTime": 0.8}, {"name": "A", "normalizedTime": 0.1}])",
-                   "36"));
+    Start(OneState(
+        "1", true,
+        R"([{"name": "B", "normalizedTime": 0.8}, {"name": "A", "normalizedTime": 0.1}])", "36"));
     Step(2);
     EXPECT_EQ(events, (Events{"A@1", "B@2", "A@2"}));
 }
@@ -93,12 +98,15 @@ TEST_F(AnimatorEventTest, PointAtZeroFiresOnEveryEntry) {
 }
 
 TEST_F(AnimatorEventTest, ListenerThatDestroysTheObjectEndsTheFrame) {
-    Start(OneState("1", true, R"([{"name": "Kill", "normalizedTime": 0.5}, {"name": "After", "normalizedTime": 0.5}])"),
-          [](Animator& a) {
-              a.animationEvent.Add([&a](const std::string& name) {
-                  if (name == "Kill") a.scene().Destroy(a.gameObject());
-              });
-          });
+    Start(
+        OneState(
+            "1", true,
+            R"([{"name": "Kill", "normalizedTime": 0.5}, {"name": "After", "normalizedTime": 0.5}])"),
+        [](Animator& a) {
+            a.animationEvent.Add([&a](const std::string& name) {
+                if (name == "Kill") a.scene().Destroy(a.gameObject());
+            });
+        });
     Step(40);
     EXPECT_EQ(events, (Events{"Kill@30"}));
     EXPECT_FALSE(animator);

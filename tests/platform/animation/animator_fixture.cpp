@@ -16,7 +16,8 @@ AnimatorFixture::~AnimatorFixture() {
     platform::Time::SetTimeScale(1.0f);
 }
 
-void AnimatorFixture::Start(const std::string& json, const std::function<void(platform::Animator&)>& setup) {
+void AnimatorFixture::Start(const std::string& json,
+                            const std::function<void(platform::Animator&)>& setup) {
     _driver.reset();
     _engine.reset();
     events.clear();

@@ -45,7 +45,9 @@ TEST_F(AnimatorParameterTest, UnknownNameWarnsOnceAndDoesNothing) {
     EXPECT_FALSE(animator->GetBool("Nope"));
     EXPECT_FALSE(animator->IsTriggerSet("Nope"));
     Step(2);
-    EXPECT_EQ(capture.Lines(), (std::vector<LogRecord>{{LogLevel::Warning, Warning("Nope", "there is no such parameter")}}));
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<LogRecord>{
+                  {LogLevel::Warning, Warning("Nope", "there is no such parameter")}}));
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
 
     // Another unknown name gets its own warning.
@@ -65,9 +67,10 @@ TEST_F(AnimatorParameterTest, ValueOfTheWrongTypeWarnsAndLeavesTheParameter) {
     EXPECT_FALSE(animator->IsTriggerSet("Go"));
     Step(1);
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
-    EXPECT_EQ(capture.Lines(), (std::vector<LogRecord>{{LogLevel::Warning, Warning("Open", "it is not a float")},
-                                                       {LogLevel::Warning, Warning("Level", "it is not a trigger")},
-                                                       {LogLevel::Warning, Warning("Go", "it is not a float")}}));
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<LogRecord>{{LogLevel::Warning, Warning("Open", "it is not a float")},
+                                      {LogLevel::Warning, Warning("Level", "it is not a trigger")},
+                                      {LogLevel::Warning, Warning("Go", "it is not a float")}}));
 }
 
 TEST_F(AnimatorParameterTest, UnknownStateWarnsAndKeepsPlaying) {

@@ -46,8 +46,9 @@ TEST_F(AnimatorTransitionTest, StartsInDefaultStateWithDefaults) {
 TEST_F(AnimatorTransitionTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
     // A and B each leave for the other on the same trigger: a trigger that
     // survived its transition would bounce straight back.
-    Start(Machine(R"([{"name": "Go", "type": "trigger"}])",
-                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]},
+    Start(Machine(
+        R"([{"name": "Go", "type": "trigger"}])",
+        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]},
                       {"from": "B", "to": "A", "conditions": [{"parameter": "Go", "mode": "trigger"}]}])"));
     Step(1);
     animator->SetTrigger("Go");
@@ -63,8 +64,9 @@ TEST_F(AnimatorTransitionTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
 }
 
 TEST_F(AnimatorTransitionTest, UnusedTriggerWaitsUntilATransitionTakesItOrItIsReset) {
-    Start(Machine(R"([{"name": "Go", "type": "trigger"}])",
-                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]}])"));
+    Start(Machine(
+        R"([{"name": "Go", "type": "trigger"}])",
+        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]}])"));
     animator->Play("C");
     animator->SetTrigger("Go");
     Step(5);
@@ -92,13 +94,14 @@ struct ConditionCase {
 
 void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
 
-class AnimatorConditionTest : public AnimatorFixture, public testing::WithParamInterface<ConditionCase> {};
+class AnimatorConditionTest : public AnimatorFixture,
+                              public testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(AnimatorConditionTest, TransitionFollowsCondition) {
     const ConditionCase& c = GetParam();
     Start(Machine(std::string(R"([{"name": "p", "type": ")") + c.type + R"("}])",
-                  std::string(R"([{"from": "A", "to": "B", "conditions": [{"parameter": "p", )") + c.condition +
-                      "}]}]"),
+                  std::string(R"([{"from": "A", "to": "B", "conditions": [{"parameter": "p", )") +
+                      c.condition + "}]}]"),
           c.set);
     Step(1);
     EXPECT_EQ(animator->CurrentStateName(), c.moves ? "B" : "A");
@@ -121,29 +124,40 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"BoolTrueFails", "bool", R"("mode": "true")", SetBool(false), false},
         ConditionCase{"BoolFalseHolds", "bool", R"("mode": "false")", SetBool(false), true},
         ConditionCase{"BoolFalseFails", "bool", R"("mode": "false")", SetBool(true), false},
-        ConditionCase{"IntGreaterHolds", "int", R"("mode": "greater", "value": 2)", SetInt(3), true},
-        ConditionCase{"IntGreaterFailsOnEqual", "int", R"("mode": "greater", "value": 2)", SetInt(2), false},
+        ConditionCase{"IntGreaterHolds", "int", R"("mode": "greater", "value": 2)", SetInt(3),
+                      true},
+        ConditionCase{"IntGreaterFailsOnEqual", "int", R"("mode": "greater", "value": 2)",
+                      SetInt(2), false},
         ConditionCase{"IntLessHolds", "int", R"("mode": "less", "value": 2)", SetInt(-1), true},
-        ConditionCase{"IntLessFailsOnEqual", "int", R"("mode": "less", "value": 2)", SetInt(2), false},
+        ConditionCase{"IntLessFailsOnEqual", "int", R"("mode": "less", "value": 2)", SetInt(2),
+                      false},
         ConditionCase{"IntEqualsHolds", "int", R"("mode": "equals", "value": 2)", SetInt(2), true},
         ConditionCase{"IntEqualsFails", "int", R"("mode": "equals", "value": 2)", SetInt(3), false},
-        ConditionCase{"IntNotEqualsHolds", "int", R"("mode": "notEquals", "value": 2)", SetInt(1), true},
-        ConditionCase{"IntNotEqualsFails", "int", R"("mode": "notEquals", "value": 2)", SetInt(2), false},
-        ConditionCase{"FloatGreaterHolds", "float", R"("mode": "greater", "value": 0.5)", SetFloat(0.51f), true},
-        ConditionCase{"FloatGreaterFailsOnEqual", "float", R"("mode": "greater", "value": 0.5)", SetFloat(0.5f),
-                      false},
-        ConditionCase{"FloatLessHolds", "float", R"("mode": "less", "value": 0.5)", SetFloat(0.49f), true},
-        ConditionCase{"FloatLessFailsOnEqual", "float", R"("mode": "less", "value": 0.5)", SetFloat(0.5f), false},
-        ConditionCase{"FloatEqualsHolds", "float", R"("mode": "equals", "value": 0.25)", SetFloat(0.25f), true},
-        ConditionCase{"FloatEqualsFails", "float", R"("mode": "equals", "value": 0.25)", SetFloat(0.3f), false},
-        ConditionCase{"FloatNotEqualsHolds", "float", R"("mode": "notEquals", "value": 0.25)", SetFloat(0.0f),
+        ConditionCase{"IntNotEqualsHolds", "int", R"("mode": "notEquals", "value": 2)", SetInt(1),
                       true},
-        ConditionCase{"FloatNotEqualsFails", "float", R"("mode": "notEquals", "value": 0.25)", SetFloat(0.25f),
-                      false}));
+        ConditionCase{"IntNotEqualsFails", "int", R"("mode": "notEquals", "value": 2)", SetInt(2),
+                      false},
+        ConditionCase{"FloatGreaterHolds", "float", R"("mode": "greater", "value": 0.5)",
+                      SetFloat(0.51f), true},
+        ConditionCase{"FloatGreaterFailsOnEqual", "float", R"("mode": "greater", "value": 0.5)",
+                      SetFloat(0.5f), false},
+        ConditionCase{"FloatLessHolds", "float", R"("mode": "less", "value": 0.5)", SetFloat(0.49f),
+                      true},
+        ConditionCase{"FloatLessFailsOnEqual", "float", R"("mode": "less", "value": 0.5)",
+                      SetFloat(0.5f), false},
+        ConditionCase{"FloatEqualsHolds", "float", R"("mode": "equals", "value": 0.25)",
+                      SetFloat(0.25f), true},
+        ConditionCase{"FloatEqualsFails", "float", R"("mode": "equals", "value": 0.25)",
+                      SetFloat(0.3f), false},
+        ConditionCase{"FloatNotEqualsHolds", "float", R"("mode": "notEquals", "value": 0.25)",
+                      SetFloat(0.0f), true},
+        ConditionCase{"FloatNotEqualsFails", "float", R"("mode": "notEquals", "value": 0.25)",
+                      SetFloat(0.25f), false}));
 
 TEST_F(AnimatorTransitionTest, EveryConditionMustHold) {
-    Start(Machine(R"([{"name": "Armed", "type": "bool"}, {"name": "Go", "type": "trigger"}])",
-                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"},
+    Start(
+        Machine(R"([{"name": "Armed", "type": "bool"}, {"name": "Go", "type": "trigger"}])",
+                R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"},
                                                                {"parameter": "Armed", "mode": "true"}]}])"));
     animator->SetTrigger("Go");
     Step(3);
@@ -157,8 +171,9 @@ TEST_F(AnimatorTransitionTest, EveryConditionMustHold) {
 
 TEST_F(AnimatorTransitionTest, AStateLongAtRestStillLeavesOnAnyChange) {
     // A idles for many frames; each kind of change must still be seen.
-    Start(Machine(R"([{"name": "Level", "type": "int"}, {"name": "Haste", "type": "float"}])",
-                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Level", "mode": "greater", "value": 2}]},
+    Start(Machine(
+        R"([{"name": "Level", "type": "int"}, {"name": "Haste", "type": "float"}])",
+        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Level", "mode": "greater", "value": 2}]},
                       {"from": "B", "to": "C", "conditions": [{"parameter": "Haste", "mode": "less", "value": 0}]},
                       {"from": "C", "to": "A", "exitTime": 2}])"));
     Step(120);
@@ -192,9 +207,9 @@ TEST_F(AnimatorTransitionTest, ExitTimeWaitsForNormalizedTime) {
 }
 
 TEST_F(AnimatorTransitionTest, ExitTimeAndConditionBothNeeded) {
-    const std::string machine =
-        Machine(R"([{"name": "Ready", "type": "bool"}])",
-                R"([{"from": "A", "to": "B", "exitTime": 0.5, "conditions": [{"parameter": "Ready", "mode": "true"}]}])");
+    const std::string machine = Machine(
+        R"([{"name": "Ready", "type": "bool"}])",
+        R"([{"from": "A", "to": "B", "exitTime": 0.5, "conditions": [{"parameter": "Ready", "mode": "true"}]}])");
     // Condition early: the exit time decides.
     Start(machine);
     Step(10);
@@ -223,10 +238,10 @@ TEST_F(AnimatorTransitionTest, ExitTimeCountsLoopsOfALoopingState) {
 }
 
 TEST_F(AnimatorTransitionTest, AnyStateTransitionLeavesEveryStateAndGoesFirst) {
-    const std::string machine =
-        Machine(R"([{"name": "Hit", "type": "trigger"}])",
-                R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}])",
-                R"([{"to": "C", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}])");
+    const std::string machine = Machine(
+        R"([{"name": "Hit", "type": "trigger"}])",
+        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}])",
+        R"([{"to": "C", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}])");
     Start(machine);
     animator->SetTrigger("Hit");
     Step(1);
@@ -310,7 +325,8 @@ TEST_F(AnimatorTransitionTest, NonLoopingClipHoldsAtItsEnd) {
 }
 
 TEST_F(AnimatorTransitionTest, ClipTimeOfALoopIsWithinTheClip) {
-    Start(R"({"states": [{"name": "Walk", "clip": "walk", "length": 2, "loop": true}], "defaultState": "Walk"})");
+    Start(
+        R"({"states": [{"name": "Walk", "clip": "walk", "length": 2, "loop": true}], "defaultState": "Walk"})");
     Step(150);  // 2.5 s: a quarter into the second pass
     EXPECT_NEAR(animator->NormalizedTime(), 1.25, 1e-5);
     EXPECT_NEAR(animator->ClipTime(), 0.5f, 1e-4f);
@@ -333,8 +349,9 @@ TEST_F(AnimatorTransitionTest, SpeedsMultiply) {
 }
 
 TEST_F(AnimatorTransitionTest, TimeScaleZeroFreezesEverything) {
-    Start(Machine(R"([{"name": "Go", "type": "trigger"}])",
-                  R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]},
+    Start(Machine(
+        R"([{"name": "Go", "type": "trigger"}])",
+        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "trigger"}]},
                       {"from": "A", "to": "C", "exitTime": 0.5}])"));
     Step(10);
     const double frozenAt = animator->NormalizedTime();
@@ -362,7 +379,9 @@ TEST_F(AnimatorTransitionTest, AnimatorSpeedZeroFreezesOnlyThatAnimator) {
 }
 
 TEST_F(AnimatorTransitionTest, ResetReturnsToDefaults) {
-    Start(Machine(R"([{"name": "Level", "type": "int", "default": 4}, {"name": "Go", "type": "trigger"}])", "[]"));
+    Start(Machine(
+        R"([{"name": "Level", "type": "int", "default": 4}, {"name": "Go", "type": "trigger"}])",
+        "[]"));
     animator->Play("C");
     animator->SetInteger("Level", 9);
     animator->SetTrigger("Go");

@@ -16,7 +16,9 @@ using namespace platform;
 
 class CameraMain : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(Camera::main, nullptr) << "an earlier test left a main camera"; }
+    void SetUp() override {
+        ASSERT_EQ(Camera::main, nullptr) << "an earlier test left a main camera";
+    }
     void TearDown() override { Camera::main = nullptr; }
 
     Camera& MakeCamera(const char* name, bool tagged) {
@@ -117,9 +119,8 @@ TEST_F(CameraMain, ACameraDestroyedByItsParentReadsEmpty) {
 
 TEST(CameraMainLifetime, ATaggedCameraOfATemplateIsMainOnceBuiltAndGoneWithItsScene) {
     ASSERT_EQ(Camera::main, nullptr);
-    const ObjectTemplate recipe("CameraRig", [](GameObject& root) {
-        root.AddComponent<Camera>().SetTaggedMain(true);
-    });
+    const ObjectTemplate recipe(
+        "CameraRig", [](GameObject& root) { root.AddComponent<Camera>().SetTaggedMain(true); });
     {
         Engine engine([&](Scene& scene) { scene.Instantiate(recipe); });
         HeadlessDriver driver(engine);

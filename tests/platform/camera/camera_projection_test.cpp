@@ -101,8 +101,8 @@ TEST_P(OrthographicCamera, WorldToScreenPointUndoesScreenPointToRay) {
         Camera& camera = Make(pose);
         for (const Vec2 p : pixels) {
             for (const float along : {0.0f, 3.5f, 40.0f}) {
-                SCOPED_TRACE(::testing::Message() << pose.name << " (" << p.x << ", " << p.y
-                                                  << ") along " << along);
+                SCOPED_TRACE(::testing::Message()
+                             << pose.name << " (" << p.x << ", " << p.y << ") along " << along);
                 const Vec3 world = camera.ScreenPointToRay(p).GetPoint(along);
                 const Vec3 screen = camera.WorldToScreenPoint(world);
                 EXPECT_THAT(screen, Vec3Near(Vec3(p, camera.nearClip() + along), 2e-3f));
@@ -233,11 +233,11 @@ TEST_P(PositionToShow, PutsThePointAtTheViewportPointAndDepth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionToShow,
-    ::testing::Values(ShowCase{"OrthoMiddle", CameraProjection::Orthographic, Vec2{0.5f}, 12.0f},
-                      ShowCase{"OrthoHigher", CameraProjection::Orthographic, Vec2{0.5f, 0.4f}, 12.0f},
-                      ShowCase{"OrthoCorner", CameraProjection::Orthographic, Vec2{0.1f, 0.9f}, 3.0f},
-                      ShowCase{"PerspectiveOffCentre", CameraProjection::Perspective,
-                               Vec2{0.3f, 0.7f}, 8.0f}),
+    ::testing::Values(
+        ShowCase{"OrthoMiddle", CameraProjection::Orthographic, Vec2{0.5f}, 12.0f},
+        ShowCase{"OrthoHigher", CameraProjection::Orthographic, Vec2{0.5f, 0.4f}, 12.0f},
+        ShowCase{"OrthoCorner", CameraProjection::Orthographic, Vec2{0.1f, 0.9f}, 3.0f},
+        ShowCase{"PerspectiveOffCentre", CameraProjection::Perspective, Vec2{0.3f, 0.7f}, 8.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values that would break the projection are refused; the old one stays.

@@ -117,8 +117,8 @@ TEST_P(RigFraming, KeepsTheWalkingTargetAtTheFramingPointAndDepth) {
         driver->StepFrames(1);
         if (frame == 0) {
             // The hero has taken one step before the rig first measures it.
-            depth = glm::dot(hero->transform().Position() - kCameraStart,
-                             rig->transform().Forward());
+            depth =
+                glm::dot(hero->transform().Position() - kCameraStart, rig->transform().Forward());
             EXPECT_NEAR(depth, kStartDepth + 0.1f * kHalfRoot2, 1e-4f);
         }
         SCOPED_TRACE(::testing::Message() << "frame " << frame);

@@ -22,8 +22,8 @@ TEST(Event, ChangesDuringACallWaitForTheNextCall) {
     ListenerId second = 0;
     event.Add([&] {
         calls.push_back(1);
-        event.Remove(second);                         // still called this time
-        event.Add([&] { calls.push_back(3); });       // called next time
+        event.Remove(second);                    // still called this time
+        event.Add([&] { calls.push_back(3); });  // called next time
     });
     second = event.Add([&] { calls.push_back(2); });
     event.Invoke();

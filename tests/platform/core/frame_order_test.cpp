@@ -78,15 +78,16 @@ TEST_F(FrameOrderTest, PhasesRunInTheDocumentedOrder) {
     HeadlessDriver driver(engine);
     driver.StepFrames(1);
     // The routines start in OnFirstFrame and wait, so the first frame has no resume.
-    const std::vector<std::string> first{"created", "activated", "service:realtime", "service:input",
-                                         "first",   "frame",     "tweens",           "physics",
-                                         "late",    "render"};
+    const std::vector<std::string> first{
+        "created", "activated", "service:realtime", "service:input", "first",
+        "frame",   "tweens",    "physics",          "late",          "render"};
     EXPECT_EQ(log, first);
 
     log.clear();
     driver.StepFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"real-wait", "service:realtime", "service:input", "frame",
-                                             "routine", "tweens", "physics", "late", "render"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"real-wait", "service:realtime", "service:input", "frame",
+                                        "routine", "tweens", "physics", "late", "render"}));
 }
 
 TEST(FrameClock, GameFrameTimeIsCappedAndScaled) {

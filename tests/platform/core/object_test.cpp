@@ -51,8 +51,8 @@ TEST(Lifecycle, TemplateCreatesEveryComponentBeforeActivatingAny) {
     });
     Engine engine;
     engine.scene().Instantiate(recipe);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:created", "b:created", "a:activated",
-                                                       "b:activated"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a:created", "b:created", "a:activated", "b:activated"}));
 }
 
 TEST(Lifecycle, ActivationCallsPairUpAndFollowTheParent) {
@@ -137,13 +137,13 @@ TEST(Destroy, ChangesDuringTheFrameStepSkipAndDoubleNothing) {
     std::vector<Probe*> probes;
     for (int i = 0; i < 5; ++i) {
         probes.push_back(&scene.CreateObject("p" + std::to_string(i))
-                               .AddComponent<Probe>(&journal, "p" + std::to_string(i)));
+                              .AddComponent<Probe>(&journal, "p" + std::to_string(i)));
     }
     Probe* spawned = nullptr;
     Ref<Probe> victim(probes[3]);
     probes[1]->onFrame = [&](Probe& self) {
         if (self.frames != 2) return;
-        scene.Destroy(victim->gameObject());  // later in the list
+        scene.Destroy(victim->gameObject());     // later in the list
         scene.Destroy(probes[0]->gameObject());  // earlier, already called
         spawned = &scene.CreateObject("spawned").AddComponent<Probe>(&journal, "s");
     };
@@ -170,7 +170,7 @@ TEST(FrameStep, SwitchingOnAndOffDuringTheStepKeepsCreationOrder) {
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {
         probes.push_back(&scene.CreateObject("p" + std::to_string(i))
-                               .AddComponent<Probe>(&journal, "p" + std::to_string(i)));
+                              .AddComponent<Probe>(&journal, "p" + std::to_string(i)));
         probes.back()->onFrame = [&order, i](Probe&) { order.push_back(i); };
     }
     driver.StepFrames(1);

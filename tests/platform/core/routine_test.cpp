@@ -199,7 +199,8 @@ TEST_P(RoutineHostEnd, RoutineStopsWithItsHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoutineHostEnd,
-                         ::testing::Values(HostCase{"destroyed", true}, HostCase{"deactivated", false}),
+                         ::testing::Values(HostCase{"destroyed", true},
+                                           HostCase{"deactivated", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 Routine DestroyOwnHost(Scene* scene, Host* self, int* stepsAfter) {

@@ -105,7 +105,8 @@ TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAbove) {
     held.transform().SetPosition({1.0f, 2.0f, 3.0f});
     held.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), kUp));
     ExpectNear(held.transform().LocalPosition(), {1.0f, 2.0f, 3.0f});
-    holder.transform().SetPositionAndRotation({0.0f, 0.0f, 5.0f}, glm::angleAxis(glm::radians(90.0f), kUp));
+    holder.transform().SetPositionAndRotation({0.0f, 0.0f, 5.0f},
+                                              glm::angleAxis(glm::radians(90.0f), kUp));
     ExpectNear(held.transform().Position(), {3.0f, 2.0f, 4.0f});
     ExpectSameRotation(held.transform().Rotation(), glm::angleAxis(glm::radians(120.0f), kUp));
     held.transform().SetPosition({0.0f, 0.0f, 5.0f});
@@ -147,12 +148,12 @@ TEST_P(LookRotationTest, ForwardPointsAlongTheDirectionWithoutNaN) {
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LookRotationTest,
-                         ::testing::Values(LookCase{"forward", {0, 0, 1}}, LookCase{"back", {0, 0, -3}},
-                                           LookCase{"right", {2, 0, 0}}, LookCase{"diagonal", {1, 1, 1}},
-                                           LookCase{"straight_up", {0, 5, 0}},
-                                           LookCase{"straight_down", {0, -1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookRotationTest,
+    ::testing::Values(LookCase{"forward", {0, 0, 1}}, LookCase{"back", {0, 0, -3}},
+                      LookCase{"right", {2, 0, 0}}, LookCase{"diagonal", {1, 1, 1}},
+                      LookCase{"straight_up", {0, 5, 0}}, LookCase{"straight_down", {0, -1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GroundLook, TurnsAboutYOnlyAndKeepsTheFallbackStraightUpOrDown) {
     const Quat q = GroundLookRotation({3.0f, 4.0f, 0.0f});

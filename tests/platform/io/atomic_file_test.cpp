@@ -71,7 +71,8 @@ TEST_P(AtomicFileFaultTest, FailedStepKeepsOldContentAndLeavesNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFaultTest,
-                         testing::Values(FaultCase{AtomicWriteStep::CreateTemp, "create temporary file"},
+                         testing::Values(FaultCase{AtomicWriteStep::CreateTemp,
+                                                   "create temporary file"},
                                          FaultCase{AtomicWriteStep::Write, "write"},
                                          FaultCase{AtomicWriteStep::SyncFile, "sync file"},
                                          FaultCase{AtomicWriteStep::CloseFile, "close file"},

@@ -37,7 +37,9 @@ protected:
         }
     }
 
-    static void Set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+    static void Set(const char* name, const std::string& value) {
+        ::setenv(name, value.c_str(), 1);
+    }
 
     test_io::TempFolder temp;
 
@@ -57,11 +59,13 @@ struct ResolveCase {
 
 void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
 
-class DataFolderOrderTest : public DataFolderTest, public testing::WithParamInterface<ResolveCase> {};
+class DataFolderOrderTest : public DataFolderTest,
+                            public testing::WithParamInterface<ResolveCase> {};
 
 TEST_P(DataFolderOrderTest, FirstSetPlaceWinsAndIsCreated) {
     const ResolveCase& c = GetParam();
-    const auto inTemp = [&](const std::optional<std::string>& relative) -> std::optional<std::string> {
+    const auto inTemp =
+        [&](const std::optional<std::string>& relative) -> std::optional<std::string> {
         if (!relative) return std::nullopt;
         return relative->empty() ? "" : (temp.Path() / *relative).string();
     };
@@ -79,19 +83,20 @@ TEST_P(DataFolderOrderTest, FirstSetPlaceWinsAndIsCreated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataFolderOrderTest,
-    testing::Values(
-        ResolveCase{"CommandLineFirst", "cli", "zuva", "xdg", "home", "cli", DataFolderSource::CommandLine},
-        ResolveCase{"ZuvaDataDirNext", std::nullopt, "zuva", "xdg", "home", "zuva", DataFolderSource::ZuvaDataDir},
-        ResolveCase{"XdgDataHomeNext", std::nullopt, std::nullopt, "xdg", "home", "xdg/zuva",
-                    DataFolderSource::XdgDataHome},
-        ResolveCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "home", "home/.local/share/zuva",
-                    DataFolderSource::Home},
-        ResolveCase{"EmptyValuesCountAsUnset", "", "", "", "home", "home/.local/share/zuva",
-                    DataFolderSource::Home},
-        ResolveCase{"NestedFolderCreated", "a/b/c", std::nullopt, std::nullopt, std::nullopt, "a/b/c",
-                    DataFolderSource::CommandLine},
-        ResolveCase{"TrailingSlashDropped", "cli/", std::nullopt, std::nullopt, std::nullopt, "cli",
-                    DataFolderSource::CommandLine}),
+    testing::Values(ResolveCase{"CommandLineFirst", "cli", "zuva", "xdg", "home", "cli",
+                                DataFolderSource::CommandLine},
+                    ResolveCase{"ZuvaDataDirNext", std::nullopt, "zuva", "xdg", "home", "zuva",
+                                DataFolderSource::ZuvaDataDir},
+                    ResolveCase{"XdgDataHomeNext", std::nullopt, std::nullopt, "xdg", "home",
+                                "xdg/zuva", DataFolderSource::XdgDataHome},
+                    ResolveCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "home",
+                                "home/.local/share/zuva", DataFolderSource::Home},
+                    ResolveCase{"EmptyValuesCountAsUnset", "", "", "", "home",
+                                "home/.local/share/zuva", DataFolderSource::Home},
+                    ResolveCase{"NestedFolderCreated", "a/b/c", std::nullopt, std::nullopt,
+                                std::nullopt, "a/b/c", DataFolderSource::CommandLine},
+                    ResolveCase{"TrailingSlashDropped", "cli/", std::nullopt, std::nullopt,
+                                std::nullopt, "cli", DataFolderSource::CommandLine}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFolderTest, RelativeXdgDataHomeIsIgnored) {

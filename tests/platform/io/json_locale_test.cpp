@@ -23,7 +23,8 @@ class GermanLocaleTest : public testing::Test {
 protected:
     void SetUp() override {
         _savedC = std::setlocale(LC_ALL, nullptr);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is not installed";
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+            << "locale de_DE.UTF-8 is not installed";
         try {
             std::locale::global(std::locale("de_DE.UTF-8"));
         } catch (const std::runtime_error& e) {

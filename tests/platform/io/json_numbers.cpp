@@ -79,7 +79,8 @@ void CheckFloatRoundTrips() {
         float back = 12345.0f;
         const JsonValue doc = json::Parse(text, "");
         JsonReader(doc).Required("v", back);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(c.value)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(c.value))
+            << text;
     }
 }
 
@@ -94,7 +95,8 @@ void CheckDoubleRoundTrips() {
         double back = 12345.0;
         const JsonValue doc = json::Parse(text, "");
         JsonReader(doc).Required("v", back);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(c.value)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(c.value))
+            << text;
     }
 }
 

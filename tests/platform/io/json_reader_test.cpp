@@ -52,7 +52,8 @@ void ReadUpgrade(const JsonReader& r, Upgrade& u) {
 std::vector<Upgrade> LoadUpgrades(const std::string& text, const std::string& file) {
     std::vector<Upgrade> upgrades;
     const JsonValue doc = json::Parse(text, file);
-    JsonReader(doc, file).RequiredArray("upgrades", [&](const JsonReader& r) { ReadUpgrade(r, upgrades.emplace_back()); });
+    JsonReader(doc, file).RequiredArray(
+        "upgrades", [&](const JsonReader& r) { ReadUpgrade(r, upgrades.emplace_back()); });
     return upgrades;
 }
 
@@ -67,13 +68,16 @@ SaveRecord ReadSave(const std::string& text) {
     r.Optional("tutorialSeen", save.tutorialSeen);
     r.Optional("name", save.name);
     r.Optional("favourite", save.favourite, {UpgradeType::Damage, UpgradeType::Speed});
-    r.OptionalArray("currencyEntities", [&](const JsonReader& e) { e.Optional("value", save.currencies.emplace_back()); });
+    r.OptionalArray("currencyEntities", [&](const JsonReader& e) {
+        e.Optional("value", save.currencies.emplace_back());
+    });
     return save;
 }
 
 TEST(JsonReaderTest, AssetRecordsReadWithRequiredFields) {
-    const std::vector<Upgrade> upgrades =
-        LoadUpgrades(R"({"upgrades":[{"type":3,"maxLevel":5,"price":2.5},{"type":0,"maxLevel":1.0}]})", "u.json");
+    const std::vector<Upgrade> upgrades = LoadUpgrades(
+        R"({"upgrades":[{"type":3,"maxLevel":5,"price":2.5},{"type":0,"maxLevel":1.0}]})",
+        "u.json");
     ASSERT_EQ(upgrades.size(), 2u);
     EXPECT_EQ(upgrades[0].type, UpgradeType::Speed);
     EXPECT_EQ(upgrades[0].maxLevel, 5);
@@ -100,8 +104,10 @@ TEST(JsonReaderTest, SaveRecordKeepsDefaultsForMissingKeysAndIgnoresUnknownOnes)
 }
 
 TEST(JsonReaderTest, IntegerLimitsAreAccepted) {
-    const JsonValue doc = json::Parse(R"({"min":-2147483648,"max":2147483647,"min64":-9223372036854775808,
-        "max64":9223372036854775807,"whole":-7.0})", "");
+    const JsonValue doc =
+        json::Parse(R"({"min":-2147483648,"max":2147483647,"min64":-9223372036854775808,
+        "max64":9223372036854775807,"whole":-7.0})",
+                    "");
     const JsonReader r(doc);
     std::int32_t min = 0, max = 0, whole = 0;
     std::int64_t min64 = 0, max64 = 0;
@@ -162,24 +168,31 @@ const auto kReadUpgrades = [](const JsonReader& r) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonReaderErrorTest,
     testing::Values(
-        ErrorCase{"MissingRequired", R"({"upgrades":[{"type":0,"maxLevel":1},{"type":0,"maxLevel":2},
-            {"type":3,"maxLevel":3},{"type":0}]})", kReadUpgrades, "upgrades[3].maxLevel: missing field"},
+        ErrorCase{"MissingRequired",
+                  R"({"upgrades":[{"type":0,"maxLevel":1},{"type":0,"maxLevel":2},
+            {"type":3,"maxLevel":3},{"type":0}]})",
+                  kReadUpgrades, "upgrades[3].maxLevel: missing field"},
         ErrorCase{"MissingArray", "{}", kReadUpgrades, "upgrades: missing field"},
         ErrorCase{"EnumOutsideSet", R"({"upgrades":[{"type":2,"maxLevel":1}]})", kReadUpgrades,
                   "upgrades[0].type: 2 is not an allowed value (0, 3)"},
-        ErrorCase{"EnumNotInteger", R"({"upgrades":[{"type":"Speed","maxLevel":1}]})", kReadUpgrades,
-                  "upgrades[0].type: expected integer, got string"},
+        ErrorCase{"EnumNotInteger", R"({"upgrades":[{"type":"Speed","maxLevel":1}]})",
+                  kReadUpgrades, "upgrades[0].type: expected integer, got string"},
         ErrorCase{"RecordCheck", R"({"upgrades":[{"type":0,"maxLevel":0}]})", kReadUpgrades,
                   "upgrades[0].maxLevel: must be positive"},
-        ErrorCase{"ElementNotObject", R"({"upgrades":[7]})", kReadUpgrades, "upgrades[0]: expected object, got 7"},
-        ErrorCase{"ArrayIsObject", R"({"upgrades":{}})", kReadUpgrades, "upgrades: expected array, got object"},
+        ErrorCase{"ElementNotObject", R"({"upgrades":[7]})", kReadUpgrades,
+                  "upgrades[0]: expected object, got 7"},
+        ErrorCase{"ArrayIsObject", R"({"upgrades":{}})", kReadUpgrades,
+                  "upgrades: expected array, got object"},
         ErrorCase{"WrongTypeInSave", R"({"currencyEntities":[{"value":1},{"value":"x"}]})",
                   [](const JsonReader& r) {
-                      r.OptionalArray("currencyEntities", [](const JsonReader& e) { Reads<double>("value")(e); });
+                      r.OptionalArray("currencyEntities",
+                                      [](const JsonReader& e) { Reads<double>("value")(e); });
                   },
                   "currencyEntities[1].value: expected number, got string"},
-        ErrorCase{"NullIsNotANumber", R"({"v":null})", Reads<float>("v"), "v: expected number, got null"},
-        ErrorCase{"NonIntegral", R"({"n":1.5})", Reads<std::int32_t>("n"), "n: expected integer, got 1.5"},
+        ErrorCase{"NullIsNotANumber", R"({"v":null})", Reads<float>("v"),
+                  "v: expected number, got null"},
+        ErrorCase{"NonIntegral", R"({"n":1.5})", Reads<std::int32_t>("n"),
+                  "n: expected integer, got 1.5"},
         ErrorCase{"AboveInt32", R"({"n":2147483648})", Reads<std::int32_t>("n"),
                   "n: 2147483648 is out of range for int32"},
         ErrorCase{"BelowInt32", R"({"n":-2147483649})", Reads<std::int32_t>("n"),
@@ -190,15 +203,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "n: 9223372036854775808 is out of range for int64"},
         ErrorCase{"FloatAboveInt64", R"({"n":9.3e18})", Reads<std::int64_t>("n"),
                   "n: 9.3e+18 is out of range for int64"},
-        ErrorCase{"BeyondFloat", R"({"f":1e300})", Reads<float>("f"), "f: 1e+300 is out of range for float"},
+        ErrorCase{"BeyondFloat", R"({"f":1e300})", Reads<float>("f"),
+                  "f: 1e+300 is out of range for float"},
         ErrorCase{"BoolFromNumber", R"({"b":1})", Reads<bool>("b"), "b: expected boolean, got 1"},
-        ErrorCase{"StringFromBool", R"({"s":true})", Reads<std::string>("s", true), "s: expected string, got true"},
-        ErrorCase{"MissingScalar", R"({"other":1})", Reads<std::string>("s", true), "s: missing field"},
+        ErrorCase{"StringFromBool", R"({"s":true})", Reads<std::string>("s", true),
+                  "s: expected string, got true"},
+        ErrorCase{"MissingScalar", R"({"other":1})", Reads<std::string>("s", true),
+                  "s: missing field"},
         ErrorCase{"RootNotObject", "[1]", Reads<int>("x"), "expected object, got array"},
         ErrorCase{"NestedObjects", R"({"a":{"b":{}}})",
                   [](const JsonReader& r) {
                       r.RequiredObject("a", [](const JsonReader& a) {
-                          a.RequiredObject("b", [](const JsonReader& b) { Reads<int>("c", true)(b); });
+                          a.RequiredObject("b",
+                                           [](const JsonReader& b) { Reads<int>("c", true)(b); });
                       });
                   },
                   "a.b.c: missing field"},
@@ -244,7 +261,8 @@ TEST(JsonReaderTest, NumberBeyondTheDoubleRangeIsAParseError) {
             json::Parse(text, "general.json");
             FAIL() << "parsed " << text;
         } catch (const JsonError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("general.json: number overflow parsing", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("general.json: number overflow parsing", 0), 0u)
+                << e.what();
         }
     }
 }

@@ -85,7 +85,8 @@ TEST_F(PreferencesTest, EveryChangeSurvivesANewInstance) {
     EXPECT_TRUE(reloaded.HasKey("empty"));
     for (std::size_t i = 0; i < std::size(awkward); ++i) {
         const std::string key = "f" + std::to_string(i);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.GetFloat(key, 99.0f)), std::bit_cast<std::uint32_t>(awkward[i]))
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.GetFloat(key, 99.0f)),
+                  std::bit_cast<std::uint32_t>(awkward[i]))
             << key;
         // A whole float stays a float, not an int.
         EXPECT_EQ(reloaded.GetInt(key, -5), -5) << key;
@@ -155,14 +156,16 @@ TEST_F(PreferencesTest, UnreadableFileIsTreatedLikeACorruptOne) {
 }
 
 TEST_F(PreferencesTest, UnsupportedValuesAreSkippedWithAWarning) {
-    test_io::WriteText(FilePath(), R"({"i":1,"b":true,"list":[1],"huge":3000000000,"s":"x","f":1.5,"far":1e300})");
+    test_io::WriteText(
+        FilePath(), R"({"i":1,"b":true,"list":[1],"huge":3000000000,"s":"x","f":1.5,"far":1e300})");
     const Preferences prefs(temp.Path());
     EXPECT_EQ(prefs.GetInt("i"), 1);
     EXPECT_EQ(prefs.GetString("s"), "x");
     EXPECT_EQ(prefs.GetFloat("f"), 1.5f);
     for (const char* key : {"b", "list", "huge", "far"}) {
         EXPECT_FALSE(prefs.HasKey(key)) << key;
-        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "key '" + std::string(key) + "'")) << key;
+        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "key '" + std::string(key) + "'"))
+            << key;
     }
     EXPECT_FALSE(capture.ContainsFragment(LogLevel::Error, ""));
 }

@@ -24,7 +24,8 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ec;
     // Tests may leave read-only folders behind; make them removable first.
-    std::filesystem::permissions(_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(_path, ec)) {
         if (entry.is_directory(ec))
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
@@ -35,7 +36,8 @@ TempFolder::~TempFolder() {
 
 std::set<std::string> TempFolder::Entries() const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(_path)) names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(_path))
+        names.insert(entry.path().filename());
     return names;
 }
 

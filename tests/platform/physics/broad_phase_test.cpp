@@ -133,9 +133,7 @@ protected:
             object.AddComponent<IndexedLog>(&heard, i);
             Collider* collider = nullptr;
             switch (kind(random)) {
-                case 0:
-                    collider = &object.AddComponent<SphereCollider>(0.2f + unit(random));
-                    break;
+                case 0: collider = &object.AddComponent<SphereCollider>(0.2f + unit(random)); break;
                 case 1:
                     collider = &object.AddComponent<CapsuleCollider>(0.2f + 0.5f * unit(random),
                                                                      1.0f + 2.0f * unit(random));

@@ -374,8 +374,10 @@ TEST(ClosestBetween, StandingSegmentsMatchDenseSampling) {
         const float sampled = SampledSegmentSegmentDistance(a1, b1, a2, b2);
         EXPECT_LE(exact, sampled + 1e-4f) << "trial " << trial;
         EXPECT_NEAR(exact, sampled, 5e-3f) << "trial " << trial;
-        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onFirst, a1, b1) - pair.onFirst), 0.0f, 1e-4f);
-        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onSecond, a2, b2) - pair.onSecond), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onFirst, a1, b1) - pair.onFirst), 0.0f,
+                    1e-4f);
+        EXPECT_NEAR(glm::length(ClosestPointOnSegment(pair.onSecond, a2, b2) - pair.onSecond), 0.0f,
+                    1e-4f);
     }
 }
 

@@ -100,7 +100,8 @@ TEST_P(RangeMappingTest, EveryUnitStaysInsideTheRange) {
     const float low = std::min(a, b);
     const float high = std::max(a, b);
     for (std::uint64_t step = 0; step < (1u << 24); step += 4099) {
-        const float value = RandomGenerator::RangeFromUnit(a, b, RandomGenerator::UnitFromBits(step << 40));
+        const float value =
+            RandomGenerator::RangeFromUnit(a, b, RandomGenerator::UnitFromBits(step << 40));
         ASSERT_GE(value, low) << step;
         ASSERT_LE(value, high) << step;
     }
@@ -181,7 +182,8 @@ TEST(RandomGeneratorTest, IntRangeHasNoBias) {
     // land in the lowest third half of the time, and a multiply without the
     // redraw picks every third value half of the time.
     const int start = INT_MIN;
-    const int end = static_cast<int>(static_cast<std::int64_t>(INT_MIN) + 3 * (std::int64_t{1} << 30));
+    const int end =
+        static_cast<int>(static_cast<std::int64_t>(INT_MIN) + 3 * (std::int64_t{1} << 30));
     RandomGenerator generator(99);
     const int draws = 30000;
     int inLowestThird = 0;

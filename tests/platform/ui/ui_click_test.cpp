@@ -51,7 +51,8 @@ protected:
         : engine([](Scene& scene) {
               UiCanvas& canvas = MakeCanvas(scene);
               MakeButton(scene, "Under", canvas.gameObject(), Rect(0, 0, 400, 400));
-              UiButton& over = MakeButton(scene, "Over", canvas.gameObject(), Rect(100, 100, 200, 200));
+              UiButton& over =
+                  MakeButton(scene, "Over", canvas.gameObject(), Rect(100, 100, 200, 200));
               MakeElement(scene, "Label", over.gameObject(), Rect(0, 0, 200, 50))
                   .gameObject()
                   .AddComponent<UiText>()
@@ -128,8 +129,7 @@ TEST_P(ClickMismatchTest, ClicksNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickMismatchTest,
     testing::Values(MismatchCase{"PressOnOneReleaseOnAnother", kOther, kOverOnly},
-                    MismatchCase{"PressOnTopReleaseOnTheOneBelow", kOverOnly,
-                                 kUnderOnly},
+                    MismatchCase{"PressOnTopReleaseOnTheOneBelow", kOverOnly, kUnderOnly},
                     MismatchCase{"PressOnButtonReleaseOutside", kOther, kNothing},
                     MismatchCase{"PressOutsideReleaseOnButton", kNothing, kOther}),
     [](const testing::TestParamInfo<MismatchCase>& info) { return info.param.name; });
@@ -162,13 +162,13 @@ TEST_P(DisabledButtonTest, EatsNoClickAndBlocksWhatIsUnder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DisabledButtonTest,
-    testing::Values(
-        DisableCase{"NotInteractable", [](UiButton& b) { b.interactable = false; }},
-        DisableCase{"ComponentDisabled", [](UiButton& b) { b.SetEnabled(false); }},
-        DisableCase{"GroupNotInteractable",
-                    [](UiButton& b) {
-                        b.gameObject().AddComponent<UiCanvasGroup>().interactable = false;
-                    }}),
+    testing::Values(DisableCase{"NotInteractable", [](UiButton& b) { b.interactable = false; }},
+                    DisableCase{"ComponentDisabled", [](UiButton& b) { b.SetEnabled(false); }},
+                    DisableCase{"GroupNotInteractable",
+                                [](UiButton& b) {
+                                    b.gameObject().AddComponent<UiCanvasGroup>().interactable =
+                                        false;
+                                }}),
     [](const testing::TestParamInfo<DisableCase>& info) { return info.param.name; });
 
 TEST_F(ClickTest, ButtonDisabledBetweenPressAndReleaseDoesNotClick) {

@@ -38,7 +38,8 @@ protected:
         int index = 0;
         for (const Vec2 size : sizes) {
             // Start from an odd placement: the layout must re-anchor.
-            UiElement& child = CreateUiElement(scene, "Child" + std::to_string(index++), &box.gameObject());
+            UiElement& child =
+                CreateUiElement(scene, "Child" + std::to_string(index++), &box.gameObject());
             child.anchorMin = Vec2{0.2f, 0.7f};
             child.anchorMax = Vec2{0.2f, 0.7f};
             child.anchoredPosition = Vec2{-33.0f, 17.0f};
@@ -113,12 +114,12 @@ TEST_P(LayoutAlignTest, HorizontalRunSitsByAlignment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, LayoutAlignTest,
-    testing::Values(
-        AlignCase{"UpperLeft", UiAlignment::UpperLeft, Rect(110, 60, 100, 50), Rect(230, 60, 80, 100)},
-        AlignCase{"MiddleCenter", UiAlignment::MiddleCenter, Rect(300, 225, 100, 50),
-                  Rect(420, 200, 80, 100)},
-        AlignCase{"LowerRight", UiAlignment::LowerRight, Rect(490, 390, 100, 50),
-                  Rect(610, 340, 80, 100)}),
+    testing::Values(AlignCase{"UpperLeft", UiAlignment::UpperLeft, Rect(110, 60, 100, 50),
+                              Rect(230, 60, 80, 100)},
+                    AlignCase{"MiddleCenter", UiAlignment::MiddleCenter, Rect(300, 225, 100, 50),
+                              Rect(420, 200, 80, 100)},
+                    AlignCase{"LowerRight", UiAlignment::LowerRight, Rect(490, 390, 100, 50),
+                              Rect(610, 340, 80, 100)}),
     [](const testing::TestParamInfo<AlignCase>& info) { return info.param.name; });
 
 TEST_F(LayoutTest, ControlledSizesShareTheRunAndFillAcross) {

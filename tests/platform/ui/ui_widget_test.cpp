@@ -82,14 +82,13 @@ TEST_P(FillAmountTest, IsClampedIntoUnitRange) {
     EXPECT_EQ(image.fillAmount(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, FillAmountTest,
-                         testing::Values(FillCase{"Inside", 0.3f, 0.3f}, FillCase{"Zero", 0.0f, 0.0f},
-                                         FillCase{"One", 1.0f, 1.0f},
-                                         FillCase{"Negative", -0.5f, 0.0f},
-                                         FillCase{"AboveOne", 1.7f, 1.0f},
-                                         FillCase{"Infinite",
-                                                  std::numeric_limits<float>::infinity(), 1.0f}),
-                         [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FillAmountTest,
+    testing::Values(FillCase{"Inside", 0.3f, 0.3f}, FillCase{"Zero", 0.0f, 0.0f},
+                    FillCase{"One", 1.0f, 1.0f}, FillCase{"Negative", -0.5f, 0.0f},
+                    FillCase{"AboveOne", 1.7f, 1.0f},
+                    FillCase{"Infinite", std::numeric_limits<float>::infinity(), 1.0f}),
+    [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 
 TEST(UiImageTest, NaNFillIsRefusedWithAWarning) {
     Scene scene;
@@ -121,21 +120,20 @@ TEST_P(LinearFillTest, CutsTheRectFromTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, LinearFillTest,
-    testing::Values(
-        LinearFillCase{"HorizontalLeft", UiFillMethod::Horizontal, UiFillOrigin::Left,
-                       Rect(10, 20, 50, 100)},
-        LinearFillCase{"HorizontalRight", UiFillMethod::Horizontal, UiFillOrigin::Right,
-                       Rect(160, 20, 50, 100)},
-        LinearFillCase{"HorizontalMisfitReadsLeft", UiFillMethod::Horizontal, UiFillOrigin::Top,
-                       Rect(10, 20, 50, 100)},
-        LinearFillCase{"VerticalBottom", UiFillMethod::Vertical, UiFillOrigin::Bottom,
-                       Rect(10, 95, 200, 25)},
-        LinearFillCase{"VerticalTop", UiFillMethod::Vertical, UiFillOrigin::Top,
-                       Rect(10, 20, 200, 25)},
-        LinearFillCase{"VerticalMisfitReadsBottom", UiFillMethod::Vertical, UiFillOrigin::Left,
-                       Rect(10, 95, 200, 25)},
-        LinearFillCase{"RadialKeepsTheWholeRect", UiFillMethod::Radial360, UiFillOrigin::Top,
-                       Rect(10, 20, 200, 100)}),
+    testing::Values(LinearFillCase{"HorizontalLeft", UiFillMethod::Horizontal, UiFillOrigin::Left,
+                                   Rect(10, 20, 50, 100)},
+                    LinearFillCase{"HorizontalRight", UiFillMethod::Horizontal, UiFillOrigin::Right,
+                                   Rect(160, 20, 50, 100)},
+                    LinearFillCase{"HorizontalMisfitReadsLeft", UiFillMethod::Horizontal,
+                                   UiFillOrigin::Top, Rect(10, 20, 50, 100)},
+                    LinearFillCase{"VerticalBottom", UiFillMethod::Vertical, UiFillOrigin::Bottom,
+                                   Rect(10, 95, 200, 25)},
+                    LinearFillCase{"VerticalTop", UiFillMethod::Vertical, UiFillOrigin::Top,
+                                   Rect(10, 20, 200, 25)},
+                    LinearFillCase{"VerticalMisfitReadsBottom", UiFillMethod::Vertical,
+                                   UiFillOrigin::Left, Rect(10, 95, 200, 25)},
+                    LinearFillCase{"RadialKeepsTheWholeRect", UiFillMethod::Radial360,
+                                   UiFillOrigin::Top, Rect(10, 20, 200, 100)}),
     [](const testing::TestParamInfo<LinearFillCase>& info) { return info.param.name; });
 
 // --- slider ---
