@@ -68,9 +68,9 @@ TEST(CoinDrop, UsesItsDrawsForDurationAndHopHeight) {
         platform::Random::Seed(seed);
         const float duration = platform::Random::Range(0.75f, 1.1f);
         const float jumpPower = platform::Random::Range(0.5f, 0.8f);
-        platform::Random::Seed(seed);
 
         CoinScene world;
+        platform::Random::Seed(seed);
         world.hero().transform().SetPosition(Vec3{0.0f, 0.0f, 10.0f});
         platform::GameObject& obj =
             *world.pooler().poolDictionary.at(ObjectType::MonsterGold).front();

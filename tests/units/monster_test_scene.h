@@ -164,10 +164,8 @@ protected:
         AddUpgrade(UpgradeType::ExperiencePerEnemy, kExperiencePerEnemy);
         AddUpgrade(UpgradeType::AttackRange, kHeroAttackRange);
         AddUpgrade(UpgradeType::ExperiencePerLevel, 0.0f);
-        platform::Random::Seed(7);
-
-        _engine =
-            std::make_unique<platform::Engine>([this](platform::Scene& scene) { Build(scene); });
+        _engine = std::make_unique<platform::Engine>(
+            [this](platform::Scene& scene) { Build(scene); }, platform::EngineOptions{.seed = 7});
         _driver = std::make_unique<platform::HeadlessDriver>(*_engine, kFrame);
     }
     ~MonsterScene() override {

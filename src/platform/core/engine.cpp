@@ -1,19 +1,18 @@
 #include "platform/core/engine.h"
 
-#include "platform/time/time.h"
-
 namespace platform {
 
-Engine::Engine(SceneBuilder builder) : _builder(std::move(builder)) {
-    Time::Reset();
+Engine::Engine(SceneBuilder builder, EngineOptions options) : _builder(std::move(builder)) {
+    _context.random.Seed(options.seed);
     Rebuild();
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() { _scene.reset(); }
 
 void Engine::Rebuild() {
+    MakeCurrent();
     _scene.reset();
-    _scene = std::make_unique<Scene>();
+    _scene = std::make_unique<Scene>(_context);
     ++_scenesBuilt;
     if (_builder) {
         Scene::Build build(*_scene);
@@ -22,7 +21,8 @@ void Engine::Rebuild() {
 }
 
 void Engine::Frame(double realSeconds) {
-    Time::BeginFrame(realSeconds);
+    MakeCurrent();
+    _context.clock.BeginFrame(realSeconds);
     _scene->RunFrame();
     if (_scene->rebuildRequested()) Rebuild();
 }

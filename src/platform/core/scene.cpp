@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Scene::Scene() : _scheduler(std::make_unique<Scheduler>()) {}
+Scene::Scene(EngineContext& context)
+    : _context(&context), _scheduler(std::make_unique<Scheduler>()) {}
 
 Scene::~Scene() {
     _tearingDown = true;
@@ -20,17 +21,12 @@ Scene::~Scene() {
         if (!_objects[i]->_destroyed) Destroy(*_objects[i]);
     }
     _scheduler.reset();
-    _servicesById.clear();
-    _services.clear();
+    for (auto& list : _serviceSteps) list.clear();
+    _services.Clear();
     _components.clear();
     _frameSteppers.items.clear();
     _lateSteppers.items.clear();
     _objects.clear();
-}
-
-std::size_t Scene::NextServiceId() {
-    static std::size_t next = 0;
-    return next++;
 }
 
 // --- objects and templates ---
@@ -219,10 +215,42 @@ std::size_t Scene::ObjectCount() const {
 
 // --- frame ---
 
+void Scene::MergeServiceSteps() {
+    _mergedEngineVersion = _context->services.version();
+    _mergedSceneVersion = _services.version();
+    for (std::size_t p = 0; p < kFramePhaseCount; ++p) {
+        const auto phase = static_cast<FramePhase>(p);
+        const std::vector<ServiceRegistry::Entry>& engine = _context->services.InPhase(phase);
+        const std::vector<ServiceRegistry::Entry>& own = _services.InPhase(phase);
+        std::vector<SceneService*>& merged = _serviceSteps[p];
+        merged.clear();
+        std::size_t e = 0;
+        std::size_t o = 0;
+        // On equal orders the engine's service goes first.
+        while (e < engine.size() || o < own.size()) {
+            const bool takeEngine =
+                o == own.size() || (e < engine.size() && engine[e].order <= own[o].order);
+            merged.push_back(takeEngine ? engine[e++].service : own[o++].service);
+        }
+    }
+}
+
 void Scene::StepServices(FramePhase phase) {
-    for (std::size_t i = 0; i < _services.size(); ++i) {
-        SceneService& service = *_services[i];
-        if (service.StepsIn(phase)) service.Step(phase);
+    const auto stale = [this] {
+        return _mergedEngineVersion != _context->services.version() ||
+               _mergedSceneVersion != _services.version();
+    };
+    if (stale()) MergeServiceSteps();
+    const std::vector<SceneService*>& steps = _serviceSteps[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SceneService* service = steps[i];
+        service->Step(phase, _context->clock);
+        if (!stale()) continue;
+        // A service made during the step: the lists only grew, so carry on
+        // after the one that just stepped.
+        MergeServiceSteps();
+        i = static_cast<std::size_t>(std::find(steps.begin(), steps.end(), service) -
+                                     steps.begin());
     }
 }
 
@@ -279,7 +307,6 @@ void Scene::RunFrame() {
     StepServices(FramePhase::LateFrame);
 
     _phase = FramePhase::Render;
-    if (renderHook) renderHook(*this);
     StepServices(FramePhase::Render);
 
     _phase = FramePhase::Release;

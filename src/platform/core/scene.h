@@ -7,54 +7,37 @@
 // One frame (RunFrame, after the clock has advanced):
 //   2 real-time waits resume   3 input applied       4 OnFirstFrame
 //   5 OnFrame                  6 routines resume     7 tweens (service)
-//   8 physics (service)        9 OnLateFrame        10 render hook
+//   8 physics (service)        9 OnLateFrame        10 render (services)
 //  11 destroyed objects released
 //
-// Engine services (physics, tweens, UI) attach to phases through Service<S>();
-// the core knows none of them.
+// Engine services (physics, tweens, UI, the renderer) attach to phases
+// through Service<S>() (or the engine's, for those that outlive a scene) and
+// step after the phase's own work, in the order they declare; the core knows
+// none of them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/object_template.h"
+#include "platform/core/scene_service.h"
+#include "platform/core/service_registry.h"
 #include "platform/routine/scheduler.h"
 
 namespace platform {
 
-enum class FramePhase : std::uint8_t {
-    RealTime = 2,
-    Input = 3,
-    FirstFrame = 4,
-    Frame = 5,
-    Routines = 6,
-    Tweens = 7,
-    Physics = 8,
-    LateFrame = 9,
-    Render = 10,
-    Release = 11,
-};
-
-// A per-scene engine system stepped in one or more frame phases. Made on
-// first use by Scene::Service<S>(), which passes the scene to its
-// constructor; destroyed after every object of the scene.
-class SceneService {
-public:
-    virtual ~SceneService() = default;
-    // Which phases Step is called in (after the phase's own work).
-    virtual bool StepsIn(FramePhase phase) const = 0;
-    virtual void Step(FramePhase phase) = 0;
-};
-
 class Scene {
 public:
-    Scene();
+    // A scene of the given engine context (its clock, stream and engine
+    // services); by default the one current on this thread.
+    explicit Scene(EngineContext& context = EngineContext::Current());
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -102,36 +85,29 @@ public:
     };
 
     // --- frame ---
-    // Runs phases 2 to 11 of the frame the clock has just begun.
+    // Runs phases 2 to 11 of the frame the context's clock has just begun.
     void RunFrame();
     Scheduler& routines() { return *_scheduler; }
     Input& input() { return _input; }
-    // Phase 10; the windowed program draws here.
-    std::function<void(Scene&)> renderHook;
     // Asks the owner (the Engine) to tear this scene down and build a fresh
     // one after the current frame.
     void RequestRebuild() { _rebuildRequested = true; }
     bool rebuildRequested() const { return _rebuildRequested; }
     // The phase running now (Release between frames).
     FramePhase currentPhase() const { return _phase; }
+    EngineContext& context() const { return *_context; }
 
     // --- services ---
+    // The scene's S, made from S(scene) on first use. One made during a phase
+    // steps in it when its order comes after the service stepping now.
     template <class S>
     S& Service() {
-        if (S* existing = FindService<S>()) return *existing;
-        auto made = std::make_unique<S>(*this);
-        S& result = *made;
-        const std::size_t id = ServiceId<S>();
-        if (_servicesById.size() <= id) _servicesById.resize(id + 1, nullptr);
-        _servicesById[id] = made.get();
-        _services.push_back(std::move(made));
-        return result;
+        return _services.Get<S>(*this);
     }
     // O(1): services are looked up on hot paths (every tween, every collider).
     template <class S>
     S* FindService() const {
-        const std::size_t id = ServiceId<S>();
-        return id < _servicesById.size() ? static_cast<S*>(_servicesById[id]) : nullptr;
+        return _services.Find<S>();
     }
 
 private:
@@ -175,15 +151,14 @@ private:
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _buildPending;
     std::vector<GameObject*> _scratch;
-    // A small number per service type, the same in every scene.
-    static std::size_t NextServiceId();
-    template <class S>
-    static std::size_t ServiceId() {
-        static const std::size_t id = NextServiceId();
-        return id;
-    }
-    std::vector<std::unique_ptr<SceneService>> _services;  // creation order
-    std::vector<SceneService*> _servicesById;
+    ServiceRegistry _services;
+    // Each phase's services of the engine and of the scene, merged in step
+    // order; rebuilt when either registry has grown.
+    void MergeServiceSteps();
+    std::array<std::vector<SceneService*>, kFramePhaseCount> _serviceSteps;
+    std::uint64_t _mergedEngineVersion = ~std::uint64_t{0};
+    std::uint64_t _mergedSceneVersion = ~std::uint64_t{0};
+    EngineContext* _context;
     std::unique_ptr<Scheduler> _scheduler;
     Input _input;
     int _buildDepth = 0;

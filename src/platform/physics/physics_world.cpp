@@ -72,14 +72,14 @@ void PhysicsWorld::Compact() {
 
 // --- step ---
 
-void PhysicsWorld::Step(FramePhase phase) {
+void PhysicsWorld::Step(FramePhase phase, const FrameClock& clock) {
     if (phase != FramePhase::Physics) return;
     Compact();
     PlaceBodies();
     FindOverlaps();
     FindEntries();
     Deliver();
-    _lastStepTime = Time::time();
+    _lastStepTime = clock.time;
 }
 
 void PhysicsWorld::PlaceBodies() {

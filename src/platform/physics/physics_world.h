@@ -53,9 +53,12 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    bool StepsIn(FramePhase phase) const override { return phase == FramePhase::Physics; }
+    std::span<const ServiceStep> Steps() const override {
+        static constexpr ServiceStep kSteps[] = {{FramePhase::Physics, 0}};
+        return kSteps;
+    }
     // Trigger entry (see above). Called by the scene in phase 8.
-    void Step(FramePhase phase) override;
+    void Step(FramePhase phase, const FrameClock& clock) override;
 
     // The closest collider on the ray whose layer is in `mask`, within
     // maxDistance (inclusive), or nothing. The direction need not be unit

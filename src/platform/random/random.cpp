@@ -1,11 +1,10 @@
 #include "platform/random/random.h"
 
+#include "platform/core/engine_context.h"
+
 namespace platform {
 
-RandomGenerator& Random::Shared() {
-    static RandomGenerator shared;
-    return shared;
-}
+RandomGenerator& Random::Shared() { return EngineContext::Current().random; }
 
 void Random::Seed(std::uint64_t seed) { Shared().Seed(seed); }
 

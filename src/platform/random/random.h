@@ -1,9 +1,9 @@
 #pragma once
-// Random: the game's shared random stream, one RandomGenerator for everyone.
-// It starts from RandomGenerator::kDefaultSeed, so a run is repeatable until
-// the game seeds it (from the clock, or a seed given on the command line).
-// Main thread only. Code that needs a stream of its own, which other draws
-// must not disturb, owns a RandomGenerator instead.
+// Random: the shared random stream of the engine running on this thread (its
+// EngineContext holds it). It starts from the engine's seed
+// (RandomGenerator::kDefaultSeed unless the engine was given one), so a run
+// is repeatable until the game seeds it. Code that needs a stream of its
+// own, which other draws must not disturb, owns a RandomGenerator instead.
 
 #include <cstdint>
 

@@ -29,10 +29,11 @@ constexpr double kEpsilon = Time::kEpsilon;
 
 }  // namespace
 
-void TweenSystem::Step(FramePhase phase) {
+void TweenSystem::Step(FramePhase phase, const FrameClock& clock) {
     if (phase != FramePhase::Tweens) return;
-    const double gameDelta = Time::deltaTimeExact();
-    const double realDelta = static_cast<double>(Time::realDeltaTime());
+    const double gameDelta = clock.deltaTime;
+    // Real time advances by the 32-bit frame length game code sees.
+    const double realDelta = static_cast<double>(static_cast<float>(clock.realDeltaTime));
     // Tweens made by callbacks during this loop begin next frame.
     const std::size_t count = _active.size();
     for (std::size_t i = 0; i < count; ++i) {

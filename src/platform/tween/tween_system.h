@@ -5,7 +5,7 @@
 // Every tween animates one value of one target over a duration: each frame
 // its value is set from the eased progress (never accumulated), and on the
 // last step exactly to its end value. It advances by game time
-// (Time::deltaTimeExact) unless set to real time. Its start value is taken
+// (the frame clock's exact delta) unless set to real time. Its start value is taken
 // when it begins (after its delay, or when its sequence reaches it). A tween
 // of duration 0 completes on its first step. Easing defaults to
 // Ease::OutQuad (jumps and punches: linear, see ease.h).
@@ -53,8 +53,11 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    bool StepsIn(FramePhase phase) const override { return phase == FramePhase::Tweens; }
-    void Step(FramePhase phase) override;
+    std::span<const ServiceStep> Steps() const override {
+        static constexpr ServiceStep kSteps[] = {{FramePhase::Tweens, 0}};
+        return kSteps;
+    }
+    void Step(FramePhase phase, const FrameClock& clock) override;
 
     // --- transform tweens (the target's world or local values) ---
     Tween Move(GameObject& target, Vec3 to, float duration);

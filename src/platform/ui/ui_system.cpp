@@ -48,11 +48,12 @@ void HitChildren(const GameObject& object, const UiRect& parentRect, Vec2 point,
 
 UiSystem::UiSystem(Scene& scene) : _scene(scene), _surfaceSize(UiCanvas::kReferenceResolution) {}
 
-bool UiSystem::StepsIn(FramePhase phase) const {
-    return phase == FramePhase::Input || phase == FramePhase::LateFrame;
+std::span<const ServiceStep> UiSystem::Steps() const {
+    static constexpr ServiceStep kSteps[] = {{FramePhase::Input, 0}, {FramePhase::LateFrame, 0}};
+    return kSteps;
 }
 
-void UiSystem::Step(FramePhase phase) {
+void UiSystem::Step(FramePhase phase, const FrameClock&) {
     LayOutAll();
     if (phase != FramePhase::Input) return;
     const std::vector<PointerEvent>& events = _scene.input().frameEvents();

@@ -41,8 +41,9 @@ class UiSystem final : public SceneService {
 public:
     explicit UiSystem(Scene& scene);
 
-    bool StepsIn(FramePhase phase) const override;
-    void Step(FramePhase phase) override;
+    // Input: pointer events reach buttons; both phases lay out first.
+    std::span<const ServiceStep> Steps() const override;
+    void Step(FramePhase phase, const FrameClock& clock) override;
 
     // Every element under the screen point, topmost first: active elements
     // with raycastTarget set, of active screen canvases, not under a canvas

@@ -179,8 +179,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     context.dataFolder = folder;
     context.preferences = std::make_shared<platform::Preferences>(folder);
 
-    platform::Random::Seed(options.seed);
-    platform::Engine engine([&context](platform::Scene& scene) { BuildGameScene(scene, context); });
+    platform::Engine engine([&context](platform::Scene& scene) { BuildGameScene(scene, context); },
+                            platform::EngineOptions{.seed = options.seed});
     platform::HeadlessDriver driver(engine);
     driver.StepFrames(1);  // the menu's first frame
 

@@ -18,11 +18,14 @@ void Note(std::string entry) { gLog->push_back(std::move(entry)); }
 class PhaseService final : public SceneService {
 public:
     explicit PhaseService(Scene&) {}
-    bool StepsIn(FramePhase phase) const override {
-        return phase == FramePhase::Tweens || phase == FramePhase::Physics ||
-               phase == FramePhase::Input || phase == FramePhase::RealTime;
+    std::span<const ServiceStep> Steps() const override {
+        static constexpr ServiceStep kSteps[] = {{FramePhase::Tweens, 0},
+                                                 {FramePhase::Physics, 0},
+                                                 {FramePhase::Input, 0},
+                                                 {FramePhase::RealTime, 0}};
+        return kSteps;
     }
-    void Step(FramePhase phase) override {
+    void Step(FramePhase phase, const FrameClock&) override {
         switch (phase) {
             case FramePhase::RealTime: Note("service:realtime"); break;
             case FramePhase::Input: Note("service:input"); break;
@@ -31,6 +34,16 @@ public:
             default: break;
         }
     }
+};
+
+class RenderNote final : public SceneService {
+public:
+    explicit RenderNote(Scene&) {}
+    std::span<const ServiceStep> Steps() const override {
+        static constexpr ServiceStep kSteps[] = {{FramePhase::Render, 0}};
+        return kSteps;
+    }
+    void Step(FramePhase, const FrameClock&) override { Note("render"); }
 };
 
 class Recorder final : public Component {
@@ -69,10 +82,10 @@ protected:
 
 TEST_F(FrameOrderTest, PhasesRunInTheDocumentedOrder) {
     Engine engine([](Scene& scene) {
+        scene.Service<RenderNote>();
         scene.Service<PhaseService>();
         scene.CreateObject("recorder").AddComponent<Recorder>();
     });
-    engine.scene().renderHook = [](Scene&) { Note("render"); };
     EXPECT_EQ(log, (std::vector<std::string>{"created", "activated"}));
 
     HeadlessDriver driver(engine);

@@ -9,6 +9,7 @@
 #include "counting_new.h"
 #include "physics_scene.h"
 #include "platform/physics/character_mover.h"
+#include "platform/time/time.h"
 
 namespace physics_test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(PhysicsScene, ASteadyStepAllocatesNothing) {
         }
         mover.transform().SetPosition(Vec3{0.0f});
         mover.Move(Vec3{3.0f, 0.0f, 1.0f});
-        world().Step(FramePhase::Physics);
+        world().Step(FramePhase::Physics, Time::Clock());
         (void)world().Raycast(Vec3{-20.0f, 0.0f, 0.0f}, kRight, 40.0f, kAllLayers);
         world().RaycastAll(Vec3{-20.0f, 0.0f, 0.5f}, kRight, 40.0f, kAllLayers, hits);
         world().OverlapBounds(Aabb{Vec3{-3.0f}, Vec3{3.0f}}, kAllLayers, nearby);
