@@ -27,15 +27,18 @@ public:
 
     static float timeScale() { return Clock().timeScale; }
     // Negative scales are treated as 0 (frozen).
-    static void SetTimeScale(float scale) { Clock().SetTimeScale(scale); }
+    static void SetTimeScale(float scale) { Mutable().SetTimeScale(scale); }
 
     static int targetFrameRate() { return Clock().targetFrameRate; }
     static void SetTargetFrameRate(int framesPerSecond) {
-        Clock().targetFrameRate = framesPerSecond;
+        Mutable().targetFrameRate = framesPerSecond;
     }
 
-    // The whole clock of the current engine.
-    static FrameClock& Clock() { return EngineContext::Current().clock; }
+    // The whole clock of the current engine, for services stepped by hand.
+    static const FrameClock& Clock() { return Mutable(); }
+
+private:
+    static FrameClock& Mutable() { return EngineContext::Current().clock; }
 };
 
 }  // namespace platform
