@@ -185,6 +185,11 @@ void ObjectPooler::ReturnToPoolWithDelay(ObjectType objectType, platform::GameOb
     (void)scene().routines().Spawn(DelayedReturn(this, objectType, obj, use, milliseconds));
 }
 
+std::size_t ObjectPooler::FreeObjectsCount(ObjectType objectType) const {
+    const auto found = poolDictionary.find(objectType);
+    return found == poolDictionary.end() ? 0 : found->second.size();
+}
+
 platform::Task ObjectPooler::DelayedReturn(platform::Ref<ObjectPooler> pooler,
                                            ObjectType objectType,
                                            platform::Ref<platform::GameObject> obj,

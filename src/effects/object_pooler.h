@@ -23,6 +23,7 @@
 // Main thread only. The pooler owns the containers and the objects in them;
 // whoever takes an object owns it until giving it back.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,11 @@ public:
     // (whole milliseconds, truncated). Below 1 ms it is given back before
     // this call returns. Cannot be cancelled.
     void ReturnToPoolWithDelay(ObjectType objectType, platform::GameObject* obj, float delay);
+
+    // Whether the kind has a pool entry.
+    bool HasPool(ObjectType objectType) const { return poolDictionary.contains(objectType); }
+    // Objects of the kind free to take now; 0 for a kind without a pool.
+    std::size_t FreeObjectsCount(ObjectType objectType) const;
 
 protected:
     void OnCreated() override;

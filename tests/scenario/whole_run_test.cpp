@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "effects/effects_manager.h"
 #include "effects/gold_coin.h"
 #include "game/levels_controller.h"
 #include "platform/random/random.h"
 #include "platform/time/time.h"
-#include "scene/commands/simulation.h"
 #include "support/game_fixture.h"
 #include "units/zuva_controller.h"
 
@@ -78,33 +73,6 @@ TEST_F(WholeRun, GoingToTheBackgroundMidRunSavesTheRunsUpgradesAndExperience) {
     EXPECT_EQ(UpgradesManager::GetUpgradeEntity(UpgradeType::Damage, *game.core().levelUpgradesData)
                   ->upgradeLevel,
               2);
-}
-
-std::vector<std::string> RunLines(const GameAssets& assets, std::uint64_t seed) {
-    SimulationOptions options;
-    options.runs = 2;
-    options.seed = seed;
-    options.maxGameSeconds = 1800.0;
-    std::ostringstream out;
-    std::ostringstream errors;
-    EXPECT_EQ(RunSimulation(assets, options, out, errors), 0);
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        // The summary's wall time differs from run to run.
-        if (line.rfind("{\"runs\"", 0) == 0) continue;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-TEST(Simulation, TheSameSeedPrintsTheSameLines) {
-    const auto first = RunLines(RealAssets(), 11);
-    const auto second = RunLines(RealAssets(), 11);
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first, second);
-    EXPECT_NE(first[0].find("\"run\":1"), std::string::npos);
-    EXPECT_NE(first[0].find("\"timedOut\":false"), std::string::npos);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "scene/commands/upgrades_table.h"
+#include "commands/upgrades_command.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -69,6 +70,38 @@ TEST(UpgradesTable, LevelRangeParsing) {
         } else {
             EXPECT_NE(error.find("--levels"), std::string::npos);
         }
+    }
+}
+
+// The command as the command line runs it: options parsed, then Run.
+TEST(UpgradesCommand, PrintsTheTableOrOneErrorLine) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::size_t outLines;
+        std::string errors;
+    };
+    const std::size_t upgrades = RealAssets().upgradeCatalogue->upgrades.size();
+    const Case cases[] = {
+        {{"upgrades"}, 0, 1 + upgrades * 10, ""},
+        {{"upgrades", "--levels", "2-3", "--csv"}, 0, 1 + upgrades * 2, ""},
+        {{"upgrades", "--levels", "3-1"},
+         1,
+         0,
+         "zuva upgrades: --levels: need 1 <= FROM <= TO, got 3-1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CLI::App app;
+        UpgradesCommand command(app);
+        std::vector<std::string> reversed(c.args.rbegin(), c.args.rend());
+        app.parse(reversed);
+        ASSERT_TRUE(command.IsChosen());
+        std::ostringstream out;
+        std::ostringstream errors;
+        EXPECT_EQ(command.Run(RealAssets(), out, errors), c.status);
+        EXPECT_EQ(Lines(out.str()).size(), c.outLines);
+        EXPECT_EQ(errors.str(), c.errors);
     }
 }
 

@@ -1,11 +1,15 @@
-#include "scene/commands/upgrades_table.h"
+#include "commands/upgrades_command.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <ostream>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "commands/exit_status.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -105,4 +109,25 @@ std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue
                         widths[1], r.value, widths[2], r.goldCost, widths[3], r.expCost, widths[4]);
     }
     return out;
+}
+
+UpgradesCommand::UpgradesCommand(CLI::App& app)
+    : _command(app.add_subcommand(
+          "upgrades", "Print every upgrade's value, gold cost and experience cost per level")) {
+    _command->add_option("--levels", _levels, "Levels FROM-TO (default 1-10)");
+    _command->add_flag("--csv", _csv, "Comma-separated output");
+}
+
+bool UpgradesCommand::IsChosen() const { return _command->parsed(); }
+
+int UpgradesCommand::Run(const GameAssets& assets, std::ostream& out, std::ostream& errors) const {
+    UpgradeTableOptions options;
+    options.csv = _csv;
+    std::string error;
+    if (!_levels.empty() && !ParseLevelRange(_levels, options, error)) {
+        errors << "zuva upgrades: " << error << '\n';
+        return kExitUsage;
+    }
+    out << FormatUpgradeTable(assets.upgradeCatalogue, options);
+    return kExitOk;
 }

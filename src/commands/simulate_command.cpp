@@ -1,15 +1,16 @@
-#include "scene/commands/simulation.h"
+#include "commands/simulate_command.h"
+
+#include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
-#include <limits>
 #include <ostream>
 #include <random>
 #include <vector>
 
-#include "effects/effects_manager.h"
-#include "effects/object_pooler.h"
+#include "commands/exit_status.h"
+#include "commands/greedy_policy.h"
+#include "commands/stuck_run_report.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
@@ -17,81 +18,16 @@
 #include "platform/io/data_folder.h"
 #include "platform/io/json_value.h"
 #include "platform/io/json_write.h"
+#include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
-#include "progression/upgrades_manager.h"
 #include "scene/game_scene.h"
 #include "units/monster_controller.h"
-#include "units/zuva_controller.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The price a buy button shows: the cost rounded half to even.
-int ShownPrice(float cost) { return static_cast<int>(std::nearbyint(cost)); }
-
-struct Cheapest {
-    const UpgradeSO* upgrade = nullptr;
-    int price = std::numeric_limits<int>::max();
-};
-
-// The cheapest upgrade of one side, by the price its button would show.
-Cheapest CheapestUpgrade(bool isPermanent) {
-    Cheapest best;
-    UpgradesManager& upgrades = *UpgradesManager::instance;
-    for (const UpgradeSO& upgrade : upgrades.upgradesData()) {
-        const int price = ShownPrice(upgrades.GetUpgradeValue(
-            upgrade.upgradeType, UpgradeValueType::UpgradeCost, isPermanent, 0));
-        if (price < best.price) best = {&upgrade, price};
-    }
-    return best;
-}
-
-// Prices move only with upgrade levels, so the cheapest is worked out again
-// only when a level changed (the policy looks every frame).
-class CheapestWatch {
-public:
-    explicit CheapestWatch(bool isPermanent) : _isPermanent(isPermanent) {}
-    Cheapest Get() {
-        const CoreValues& core = *GameManager::instance->coreValues;
-        _now = core.permanentUpgradesData.upgradeEntities;
-        if (!_isPermanent && core.levelUpgradesData) {
-            const auto& run = core.levelUpgradesData->upgradeEntities;
-            _now.insert(_now.end(), run.begin(), run.end());
-        }
-        if (!_known || _now != _levels) {
-            _cheapest = CheapestUpgrade(_isPermanent);
-            _levels.swap(_now);
-            _known = true;
-        }
-        return _cheapest;
-    }
-    bool isPermanent() const { return _isPermanent; }
-
-private:
-    bool _isPermanent;
-    bool _known = false;
-    Cheapest _cheapest;
-    std::vector<UpgradeEntity> _levels;
-    std::vector<UpgradeEntity> _now;
-};
-
-// Buys the cheapest upgrade of the side while its button would be enabled.
-int BuyWhileAffordable(CheapestWatch& watch) {
-    const CurrencyType currency = watch.isPermanent() ? CurrencyType::Gold : CurrencyType::Exp;
-    int bought = 0;
-    for (;;) {
-        const Cheapest cheapest = watch.Get();
-        if (!cheapest.upgrade) return bought;
-        if (GameManager::instance->GetCurrencyAmount(currency) <
-            static_cast<double>(cheapest.price))
-            return bought;
-        UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, watch.isPermanent());
-        ++bought;
-    }
-}
 
 class TempFolder {
 public:
@@ -120,42 +56,6 @@ struct RunRecord {
     bool timedOut = false;
 };
 
-// What a designer needs to see why a run never ended.
-void ReportStuckRun(int run, std::ostream& errors) {
-    const LevelsController& levels = *LevelsController::instance;
-    const MonsterSpawner& spawner = *MonsterSpawner::instance;
-    const EffectsManager& effects = *EffectsManager::instance;
-    const ZuvaController* hero = levels.zuvaController.Get();
-    errors << "zuva simulate: run " << run << " timed out on level " << levels.currLevel
-           << ": timer " << levels.levelTimer << ", changing level "
-           << (levels.isAdvancingLevel() ? "yes" : "no") << ", released "
-           << spawner.spawnedMonstersOnCurrLevel << " of "
-           << spawner.toSpawnMonstersTypesOnCurrLevel.size() << ", alive "
-           << spawner.AliveMonsters().size() << ", coins lying " << effects.currLevelGolds.size()
-           << ", collected early " << effects.currLevelCollectedGolds;
-    if (hero) errors << ", hero hp " << hero->hp << "/" << hero->initialHp;
-    errors << ", in the monster list " << spawner.monsters.size();
-    if (const ObjectPooler* pooler = ObjectPooler::instance) {
-        const auto free = pooler->poolDictionary.find(ObjectType::MonsterGold);
-        if (free != pooler->poolDictionary.end()) errors << ", free coins " << free->second.size();
-    }
-    for (const auto& monster : spawner.monsters) {
-        if (!monster || monster->IsAlive()) continue;
-        errors << "\n  dying monster " << ToString(monster->monsterType) << " active "
-               << monster->gameObject().activeInHierarchy() << " routines "
-               << monster->routineCount() << " hp " << monster->hp << " ["
-               << monster->scene().routines().Describe(*monster) << "] now "
-               << platform::Time::time() << " y " << monster->transform().Position().y;
-    }
-    for (const auto& monster : spawner.AliveMonsters()) {
-        const platform::Vec3 p = monster->transform().Position();
-        const platform::Vec3 h = hero ? hero->transform().Position() : platform::Vec3{0.0f};
-        errors << "\n  monster " << ToString(monster->monsterType) << " at distance "
-               << platform::GroundDistance(p, h) << " hp " << monster->hp;
-    }
-    errors << '\n';
-}
-
 }  // namespace
 
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
@@ -166,7 +66,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         const platform::DataFolderResult resolved = platform::DataFolder::Resolve(options.dataDir);
         if (!resolved.Ok()) {
             errors << "zuva simulate: " << resolved.error << '\n';
-            return 1;
+            return kExitUsage;
         }
         folder = resolved.path;
     } else {
@@ -191,8 +91,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     for (int run = 1; run <= options.runs; ++run) {
         RunRecord record;
         if (greedy) {
-            CheapestWatch permanent(true);
-            record.permanentPurchases = BuyWhileAffordable(permanent);
+            GreedyPolicy permanent(true);
+            record.permanentPurchases = permanent.BuyWhileAffordable();
         }
 
         GameManager& game = *GameManager::instance;
@@ -213,7 +113,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         const double start = platform::Time::time();
         const std::int64_t startFrame = platform::Time::frameCount();
         std::vector<platform::Ref<MonsterController>> alive;
-        CheapestWatch runSide(false);
+        GreedyPolicy runSide(false);
         while (!ended) {
             driver.StepFrames(1);
             // Kills: monsters that were alive last frame and are not now.
@@ -224,7 +124,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
             for (const auto& monster : MonsterSpawner::instance->monsters) {
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
-            if (greedy && !ended) record.runPurchases += BuyWhileAffordable(runSide);
+            if (greedy && !ended) record.runPurchases += runSide.BuyWhileAffordable();
             if (platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
@@ -274,5 +174,32 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     summary["speedup"] =
         platform::json::Number(wallSeconds > 0.0 ? totalGameSeconds / wallSeconds : 0.0);
     out << platform::json::Dump(summary) << '\n';
-    return 0;
+    return kExitOk;
+}
+
+SimulateCommand::SimulateCommand(CLI::App& app)
+    : _command(app.add_subcommand(
+          "simulate",
+          "Play runs headless with a buying policy; one JSON line per run, then a summary")) {
+    _command->add_option("--runs", _options.runs, "Number of consecutive runs")
+        ->check(CLI::PositiveNumber);
+    _command->add_option("--seed", _options.seed, "Seed of every random draw");
+    _command
+        ->add_option("--policy", _policy,
+                     "greedy (buys whenever a button would allow) or idle (buys nothing)")
+        ->check(CLI::IsMember({"greedy", "idle"}));
+    _command
+        ->add_option("--max-game-seconds", _options.maxGameSeconds,
+                     "Stop a run after this much game time and report it as timed out")
+        ->check(CLI::PositiveNumber);
+}
+
+bool SimulateCommand::IsChosen() const { return _command->parsed(); }
+
+int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::string>& dataDir,
+                         std::ostream& out, std::ostream& errors) {
+    platform::Log::SetConsoleLevel(platform::LogLevel::Error);
+    _options.dataDir = dataDir;
+    _options.policy = _policy == "idle" ? SimulationPolicy::Idle : SimulationPolicy::Greedy;
+    return RunSimulation(assets, _options, out, errors);
 }
