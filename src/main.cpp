@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/app_identity.h"
 #include "commands/exit_status.h"
 #include "commands/simulate_command.h"
 #include "commands/upgrades_command.h"
@@ -15,6 +16,8 @@
 #include "scene/game_context.h"
 
 int main(int argc, char** argv) {
+    platform::Log::SetName(kAppName);
+
     CLI::App app{"Zuva: ride through endless ruins, throw bolts, grow stronger."};
     app.require_subcommand(0, 1);
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "commands/app_identity.h"
 #include "commands/exit_status.h"
 #include "commands/greedy_policy.h"
 #include "commands/stuck_run_report.h"
@@ -63,7 +64,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     std::optional<TempFolder> temp;
     fs::path folder;
     if (options.dataDir) {
-        const platform::DataFolderResult resolved = platform::DataFolder::Resolve(options.dataDir);
+        const platform::DataFolderResult resolved =
+            platform::DataFolder::Resolve(kDataFolderNames, options.dataDir);
         if (!resolved.Ok()) {
             errors << "zuva simulate: " << resolved.error << '\n';
             return kExitUsage;

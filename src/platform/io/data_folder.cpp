@@ -1,5 +1,6 @@
 #include "platform/io/data_folder.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <system_error>
 
@@ -7,8 +8,8 @@ namespace platform {
 namespace {
 
 // An empty variable is treated as unset, the way shells and XDG treat it.
-std::optional<std::string> NonEmptyEnv(const char* name) {
-    const char* value = std::getenv(name);
+std::optional<std::string> NonEmptyEnv(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
@@ -18,26 +19,30 @@ struct Choice {
     DataFolderSource source = DataFolderSource::None;
 };
 
-std::optional<Choice> Choose(const std::optional<std::string>& commandLineDir) {
+std::optional<Choice> Choose(const DataFolderNames& names,
+                             const std::optional<std::string>& commandLineDir) {
     if (commandLineDir && !commandLineDir->empty())
         return Choice{*commandLineDir, DataFolderSource::CommandLine};
-    if (auto dir = NonEmptyEnv("ZUVA_DATA_DIR")) return Choice{*dir, DataFolderSource::ZuvaDataDir};
+    if (auto dir = NonEmptyEnv(names.envVariable))
+        return Choice{*dir, DataFolderSource::EnvVariable};
     if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
-        return Choice{std::filesystem::path(*xdg) / "zuva", DataFolderSource::XdgDataHome};
+        return Choice{std::filesystem::path(*xdg) / names.appName, DataFolderSource::XdgDataHome};
     if (auto home = NonEmptyEnv("HOME"))
-        return Choice{std::filesystem::path(*home) / ".local" / "share" / "zuva",
+        return Choice{std::filesystem::path(*home) / ".local" / "share" / names.appName,
                       DataFolderSource::Home};
     return std::nullopt;
 }
 
 }  // namespace
 
-DataFolderResult DataFolder::Resolve(std::optional<std::string> commandLineDir) {
+DataFolderResult DataFolder::Resolve(const DataFolderNames& names,
+                                     std::optional<std::string> commandLineDir) {
+    assert(!names.appName.empty() && !names.envVariable.empty() && "the program names itself");
     DataFolderResult result;
-    const std::optional<Choice> choice = Choose(commandLineDir);
+    const std::optional<Choice> choice = Choose(names, commandLineDir);
     if (!choice) {
-        result.error =
-            "no data folder: none given, and ZUVA_DATA_DIR, XDG_DATA_HOME and HOME are unset";
+        result.error = "no data folder: none given, and " + std::string(names.envVariable) +
+                       ", XDG_DATA_HOME and HOME are unset";
         return result;
     }
 

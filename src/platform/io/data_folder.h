@@ -1,25 +1,34 @@
 #pragma once
-// DataFolder: where the game keeps saves and preferences. The first of these
-// that is set and not empty wins:
+// DataFolder: where a program keeps saves and preferences. The program names
+// itself; the first of these that is set and not empty wins:
 //   1. the folder given on the command line,
-//   2. $ZUVA_DATA_DIR,
-//   3. $XDG_DATA_HOME/zuva (a relative $XDG_DATA_HOME is invalid and ignored),
-//   4. $HOME/.local/share/zuva.
+//   2. the program's own variable ($<envVariable>),
+//   3. $XDG_DATA_HOME/<appName> (a relative $XDG_DATA_HOME is invalid and ignored),
+//   4. $HOME/.local/share/<appName>.
 // The folder and its parents are created when missing. Failure is returned,
-// never thrown; the caller logs it and decides whether the game can go on.
+// never thrown; the caller logs it and decides whether the program can go on.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 enum class DataFolderSource {
     None = 0,
     CommandLine = 1,
-    ZuvaDataDir = 2,
+    EnvVariable = 2,
     XdgDataHome = 3,
     Home = 4,
+};
+
+// What the program calls its folder under the user's data home and which
+// environment variable may name the folder outright. Neither may be empty;
+// both are read only during the call they are given to.
+struct DataFolderNames {
+    std::string_view appName;
+    std::string_view envVariable;
 };
 
 struct DataFolderResult {
@@ -32,7 +41,8 @@ struct DataFolderResult {
 
 class DataFolder {
 public:
-    static DataFolderResult Resolve(std::optional<std::string> commandLineDir);
+    static DataFolderResult Resolve(const DataFolderNames& names,
+                                    std::optional<std::string> commandLineDir);
 };
 
 }  // namespace platform

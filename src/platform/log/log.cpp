@@ -31,6 +31,10 @@ LogLevel Log::SetConsoleLevel(LogLevel level) { return log_backend::SetConsoleLe
 
 LogLevel Log::ConsoleLevel() { return log_backend::ConsoleLevel(); }
 
+void Log::SetName(std::string_view name) { log_backend::SetName(name); }
+
+std::string Log::Name() { return log_backend::Name(); }
+
 std::string Log::FormatOrNote(std::string_view text, fmt::format_args args) {
     // A bad text is a bug in the caller, but the line it meant to log may be
     // the only clue to another bug, so keep it rather than throw.

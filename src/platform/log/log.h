@@ -58,6 +58,12 @@ public:
     static LogLevel SetConsoleLevel(LogLevel level);
     static LogLevel ConsoleLevel();
 
+    // The program's name, given once at start before other threads log (the
+    // engine names no program itself; empty until then). Lines that cannot
+    // go through the log, such as a fatal one, begin with it.
+    static void SetName(std::string_view name);
+    static std::string Name();
+
     // text formatted with args, or on a mismatch the raw text plus a note.
     static std::string FormatOrNote(std::string_view text, fmt::format_args args);
 };

@@ -19,7 +19,7 @@ struct Backend {
 
     Backend()
         : console(std::make_shared<spdlog::sinks::stderr_color_sink_mt>()),
-          logger(std::make_shared<spdlog::logger>("zuva", console)) {
+          logger(std::make_shared<spdlog::logger>(std::string(), console)) {
         console->set_pattern("[%^%l%$] %v");
         logger->flush_on(spdlog::level::err);
         UpdateThreshold();
@@ -74,6 +74,18 @@ LogLevel ConsoleLevel() {
     Backend& backend = GetBackend();
     const std::lock_guard lock(backend.mutex);
     return backend.consoleLevel;
+}
+
+void SetName(std::string_view name) {
+    Backend& backend = GetBackend();
+    const std::lock_guard lock(backend.mutex);
+    backend.logger = backend.logger->clone(std::string(name));
+}
+
+std::string Name() {
+    Backend& backend = GetBackend();
+    const std::lock_guard lock(backend.mutex);
+    return backend.logger->name();
 }
 
 void AddCapture(std::shared_ptr<spdlog::sinks::sink> sink) {

@@ -4,6 +4,8 @@
 #include <spdlog/logger.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/log/log_level.h"
 
@@ -15,6 +17,10 @@ LogLevel FromSpdlog(spdlog::level::level_enum level);
 
 LogLevel SetConsoleLevel(LogLevel level);
 LogLevel ConsoleLevel();
+
+// Renames the logger; it keeps its sinks and levels.
+void SetName(std::string_view name);
+std::string Name();
 
 // Captures add and remove their sink here; the logger's threshold follows.
 void AddCapture(std::shared_ptr<spdlog::sinks::sink> sink);

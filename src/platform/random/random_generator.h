@@ -12,7 +12,8 @@ namespace platform {
 
 class RandomGenerator {
 public:
-    static constexpr std::uint64_t kDefaultSeed = 0x5A555641u;  // "ZUVA"
+    // Any fixed value: an unseeded stream repeats from run to run.
+    static constexpr std::uint64_t kDefaultSeed = 0x5A555641u;
 
     explicit RandomGenerator(std::uint64_t seed = kDefaultSeed);
 

@@ -4,8 +4,10 @@
 #include <cassert>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/core/component.h"
+#include "platform/log/log.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -14,7 +16,10 @@ namespace detail {
 
 void PromiseBase::unhandled_exception() noexcept {
     // Routines must not throw: an escaped exception is a programming error.
-    std::fputs("zuva: an exception escaped a routine\n", stderr);
+    // Straight to stderr: it must show even with the console log silenced.
+    const std::string name = Log::Name();
+    std::fprintf(stderr, "%s%san exception escaped a routine\n", name.c_str(),
+                 name.empty() ? "" : ": ");
     std::terminate();
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/log/log.h"
 #include "platform/log/log_capture.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
@@ -280,6 +282,24 @@ TEST_F(RoutineTest, TaskStillWaitingWhenTheSceneIsRebuiltDoesNothing) {
     engine.scene().RequestRebuild();
     driver.StepFrames(20);
     EXPECT_EQ(trace, (std::vector<int>{1}));
+}
+
+Routine ThrowAfterAFrame() {
+    co_await Wait::NextFrame();
+    throw std::runtime_error("a bug in a routine");
+}
+
+// An exception out of a routine is a bug: the program stops at once, and
+// the line says which program it was.
+TEST_F(RoutineTest, AnEscapedExceptionStopsTheProgramUnderItsName) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Log::SetName("testapp");
+            (void)host->StartRoutine(ThrowAfterAFrame());
+            driver.StepFrames(1);
+        },
+        "testapp: an exception escaped a routine");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -15,7 +17,15 @@ using platform::DataFolder;
 using platform::DataFolderSource;
 using testing::HasSubstr;
 
-const char* const kVariables[] = {"ZUVA_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+// A program of the tests' own: the engine takes the names it is given.
+constexpr platform::DataFolderNames kNames{"testapp", "TESTAPP_DATA_DIR"};
+constexpr const char* kOtherVariable = "OTHERAPP_DATA_DIR";
+
+const char* const kVariables[] = {"TESTAPP_DATA_DIR", kOtherVariable, "XDG_DATA_HOME", "HOME"};
+
+platform::DataFolderResult Resolve(std::optional<std::string> commandLineDir) {
+    return DataFolder::Resolve(kNames, std::move(commandLineDir));
+}
 
 // Clears the variables the lookup reads and puts the real ones back after.
 class DataFolderTest : public testing::Test {
@@ -50,7 +60,7 @@ private:
 struct ResolveCase {
     const char* name;
     std::optional<std::string> commandLine;  // relative to the temp folder
-    std::optional<std::string> zuvaDataDir;
+    std::optional<std::string> ownVariable;
     std::optional<std::string> xdgDataHome;
     std::optional<std::string> home;
     std::string expected;  // relative to the temp folder
@@ -69,11 +79,11 @@ TEST_P(DataFolderOrderTest, FirstSetPlaceWinsAndIsCreated) {
         if (!relative) return std::nullopt;
         return relative->empty() ? "" : (temp.Path() / *relative).string();
     };
-    if (c.zuvaDataDir) Set("ZUVA_DATA_DIR", *inTemp(c.zuvaDataDir));
+    if (c.ownVariable) Set("TESTAPP_DATA_DIR", *inTemp(c.ownVariable));
     if (c.xdgDataHome) Set("XDG_DATA_HOME", *inTemp(c.xdgDataHome));
     if (c.home) Set("HOME", *inTemp(c.home));
 
-    const platform::DataFolderResult result = DataFolder::Resolve(inTemp(c.commandLine));
+    const platform::DataFolderResult result = Resolve(inTemp(c.commandLine));
 
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(result.path, temp.Path() / c.expected);
@@ -83,16 +93,16 @@ TEST_P(DataFolderOrderTest, FirstSetPlaceWinsAndIsCreated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataFolderOrderTest,
-    testing::Values(ResolveCase{"CommandLineFirst", "cli", "zuva", "xdg", "home", "cli",
+    testing::Values(ResolveCase{"CommandLineFirst", "cli", "own", "xdg", "home", "cli",
                                 DataFolderSource::CommandLine},
-                    ResolveCase{"ZuvaDataDirNext", std::nullopt, "zuva", "xdg", "home", "zuva",
-                                DataFolderSource::ZuvaDataDir},
+                    ResolveCase{"OwnVariableNext", std::nullopt, "own", "xdg", "home", "own",
+                                DataFolderSource::EnvVariable},
                     ResolveCase{"XdgDataHomeNext", std::nullopt, std::nullopt, "xdg", "home",
-                                "xdg/zuva", DataFolderSource::XdgDataHome},
+                                "xdg/testapp", DataFolderSource::XdgDataHome},
                     ResolveCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "home",
-                                "home/.local/share/zuva", DataFolderSource::Home},
+                                "home/.local/share/testapp", DataFolderSource::Home},
                     ResolveCase{"EmptyValuesCountAsUnset", "", "", "", "home",
-                                "home/.local/share/zuva", DataFolderSource::Home},
+                                "home/.local/share/testapp", DataFolderSource::Home},
                     ResolveCase{"NestedFolderCreated", "a/b/c", std::nullopt, std::nullopt,
                                 std::nullopt, "a/b/c", DataFolderSource::CommandLine},
                     ResolveCase{"TrailingSlashDropped", "cli/", std::nullopt, std::nullopt,
@@ -102,26 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DataFolderTest, RelativeXdgDataHomeIsIgnored) {
     Set("XDG_DATA_HOME", "relative/share");
     Set("HOME", temp.Path().string());
-    const platform::DataFolderResult result = DataFolder::Resolve(std::nullopt);
+    const platform::DataFolderResult result = Resolve(std::nullopt);
     ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.source, DataFolderSource::Home);
+}
+
+TEST_F(DataFolderTest, AnotherProgramsVariableIsNotRead) {
+    Set(kOtherVariable, (temp / "other").string());
+    Set("HOME", temp.Path().string());
+    const platform::DataFolderResult result = Resolve(std::nullopt);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.path, temp.Path() / ".local/share/testapp");
     EXPECT_EQ(result.source, DataFolderSource::Home);
 }
 
 TEST_F(DataFolderTest, ExistingFolderIsKept) {
     test_io::WriteText(temp / "save.json", "{}");
-    const platform::DataFolderResult result = DataFolder::Resolve(temp.Path().string());
+    const platform::DataFolderResult result = Resolve(temp.Path().string());
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(test_io::ReadText(result.path / "save.json"), "{}");
 }
 
 TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
     test_io::WriteText(temp / "file", "not a folder");
-    const std::string inside = (temp / "file" / "zuva").string();
+    const std::string inside = (temp / "file" / "testapp").string();
     const std::string cases[] = {inside, (temp / "file").string()};
     for (const std::string& dir : cases) {
         SCOPED_TRACE(dir);
         platform::DataFolderResult result;
-        EXPECT_NO_THROW(result = DataFolder::Resolve(dir));
+        EXPECT_NO_THROW(result = Resolve(dir));
         EXPECT_FALSE(result.Ok());
         EXPECT_TRUE(result.path.empty());
         EXPECT_THAT(result.error, HasSubstr(dir));
@@ -130,9 +149,10 @@ TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(DataFolderTest, NothingSetIsReported) {
-    const platform::DataFolderResult result = DataFolder::Resolve(std::nullopt);
+    const platform::DataFolderResult result = Resolve(std::nullopt);
     EXPECT_FALSE(result.Ok());
-    EXPECT_THAT(result.error, HasSubstr("HOME"));
+    EXPECT_EQ(result.error,
+              "no data folder: none given, and TESTAPP_DATA_DIR, XDG_DATA_HOME and HOME are unset");
 }
 
 }  // namespace

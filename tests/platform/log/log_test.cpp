@@ -161,4 +161,19 @@ TEST_F(LogTest, ConsoleOffPrintsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// The name is given after captures may already listen; renaming must keep
+// them and the levels, or lines would be lost from then on.
+TEST_F(LogTest, RenamingKeepsCapturesAndLevels) {
+    {
+        LogCapture capture;
+        Log::SetName("testapp");
+        EXPECT_EQ(Log::Name(), "testapp");
+        Log::Info("after the rename");
+        EXPECT_TRUE(capture.Contains(LogLevel::Info, "after the rename"));
+        EXPECT_EQ(Log::ConsoleLevel(), LogLevel::Off);
+    }
+    EXPECT_FALSE(Log::IsEnabled(LogLevel::Error)) << "the console is still silenced";
+    Log::SetName("");
+}
+
 }  // namespace

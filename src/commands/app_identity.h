@@ -1,0 +1,12 @@
+#pragma once
+// The program's names, handed to the engine at start: the engine names no
+// program of its own.
+
+#include "platform/io/data_folder.h"
+
+// The log's name, so that lines that bypass the log say who wrote them.
+constexpr const char* kAppName = "zuva";
+
+// Saves and preferences: $ZUVA_DATA_DIR, else a "zuva" folder in the user's
+// data home.
+constexpr platform::DataFolderNames kDataFolderNames{kAppName, "ZUVA_DATA_DIR"};
