@@ -11,7 +11,7 @@
 
 #include "callgrind_marks.h"
 
-#include "alloc_counter.h"
+#include "common/alloc_counter.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
@@ -85,8 +85,8 @@ void BM_FightFrame(benchmark::State& state) {
     Fight fight(static_cast<int>(state.range(0)));
     std::uint64_t frames = 0;
     if (std::getenv("ZUVA_TRACE_ALLOCATIONS"))
-        bench::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
-    const std::uint64_t before = bench::AllocationCount();
+        alloc_counter::TraceAllocations(std::atoi(std::getenv("ZUVA_TRACE_ALLOCATIONS")));
+    const std::uint64_t before = alloc_counter::AllocationCount();
     // Under `valgrind --tool=callgrind --instr-atstart=no` only the steady
     // frames are counted (a steadier measure than time on a busy machine).
     ZUVA_CALLGRIND_START();
@@ -95,8 +95,8 @@ void BM_FightFrame(benchmark::State& state) {
         ++frames;
     }
     ZUVA_CALLGRIND_STOP();
-    const std::uint64_t made = bench::AllocationCount() - before;
-    bench::TraceAllocations(0);  // only the steady frames, not the tear-down
+    const std::uint64_t made = alloc_counter::AllocationCount() - before;
+    alloc_counter::TraceAllocations(0);  // only the steady frames, not the tear-down
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(frames));
 }

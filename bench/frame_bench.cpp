@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "alloc_counter.h"
+#include "common/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/time/headless_driver.h"
@@ -58,12 +58,12 @@ public:
 void BM_FrameWith1000ObjectsRoutinesTweens(benchmark::State& state) {
     Loaded world(1000);
     std::uint64_t frames = 0;
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allocationsBefore = alloc_counter::AllocationCount();
     for (auto _ : state) {
         world.driver.StepFrames(1);
         ++frames;
     }
-    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+    const std::uint64_t allocations = alloc_counter::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["routines"] =

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "alloc_counter.h"
 #include "callgrind_marks.h"
+#include "common/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -51,7 +51,7 @@ void BM_TriggerDetection(benchmark::State& state) {
     HeadlessDriver driver(engine);
     // One full wander circle, so every pair list has reached its peak size.
     driver.StepFrames(150);
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allocationsBefore = alloc_counter::AllocationCount();
     std::uint64_t frames = 0;
     ZUVA_CALLGRIND_START();
     for (auto _ : state) {
@@ -59,9 +59,9 @@ void BM_TriggerDetection(benchmark::State& state) {
         ++frames;
     }
     ZUVA_CALLGRIND_STOP();
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) /
-                           static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(alloc_counter::AllocationCount() - allocationsBefore) /
+        static_cast<double>(frames));
 }
 BENCHMARK(BM_TriggerDetection)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 

@@ -77,7 +77,7 @@ TEST(Simulation, ARunPastItsTimeLimitIsReportedAndExplained) {
 }
 
 TEST(Simulation, AnUnusableDataFolderStopsBeforeAnyRun) {
-    TempDir temp;
+    TempFolder temp;
     WriteText(temp / "file", "not a folder");
     SimulationOptions options;
     options.dataDir = (temp / "file").string();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "units/monster_test_scene.h"
 
 namespace monster_test {
@@ -46,9 +46,9 @@ TEST_F(MonsterScene, ASteadyFightWithHitsAndStaggersAllocatesNothingOnceWarm) {
     const float heroHp = hero().hp;
     const float monsterHp = monster.hp;
 
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     Step(32 * 5);
-    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
+    const std::uint64_t allocations = alloc_counter::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(hero().hp, heroHp) << "the monster kept striking while measured";
     EXPECT_LT(monster.hp, monsterHp) << "the monster kept being hit while measured";

@@ -36,7 +36,7 @@ TEST(SaveData, FirstStartMakesANewPlayerAndWritesNothing) {
     EXPECT_FALSE(fs::exists(game.SaveFile()));
     EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "All files have deleted"));
     EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Full data loaded"));
-    EXPECT_TRUE(game.log.Contains(LogLevel::Info, game.folder.path().string()));
+    EXPECT_TRUE(game.log.Contains(LogLevel::Info, game.folder.Path().string()));
 }
 
 TEST(SaveData, SaveAndLoadBackEqual) {

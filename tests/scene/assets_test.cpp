@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/temp_folder.h"
 #include "platform/animation/animator_controller_loader.h"
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class BadCatalogue : public ::testing::TestWithParam<BadCatalogueCase> {};
 TEST_P(BadCatalogue, StopsWithOneLineNamingTheFieldAndTheProblem) {
     nlohmann::json doc = nlohmann::json::parse(ReadText(Assets() / "upgrades.json"));
     GetParam().damage(doc);
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "upgrades.json";
     WriteText(file, doc.dump());
     try {
@@ -89,7 +89,7 @@ TEST(Assets, EveryAnimatorLoads) {
 TEST(Assets, BadGamePropertiesNameTheField) {
     nlohmann::json doc = nlohmann::json::parse(ReadText(Assets() / "game_properties.json"));
     doc["monsterOnLevelRange"] = {{"x", 9.0}, {"y", 3.0}};
-    TempDir dir;
+    TempFolder dir;
     WriteText(dir / "game_properties.json", doc.dump());
     try {
         LoadGameProperties(dir / "game_properties.json");

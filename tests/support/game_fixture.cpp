@@ -10,8 +10,8 @@ const GameAssets& RealAssets() {
 
 GameFixture::GameFixture(bool firstRunKnown) {
     context.assets = RealAssets();
-    context.dataFolder = folder.path();
-    context.preferences = std::make_shared<platform::Preferences>(folder.path());
+    context.dataFolder = folder.Path();
+    context.preferences = std::make_shared<platform::Preferences>(folder.Path());
     if (firstRunKnown) context.preferences->SetInt(JsonDataManager::kFirstRunKey, 1);
 }
 

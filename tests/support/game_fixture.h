@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/temp_folder.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/log/log_capture.h"
@@ -13,7 +14,6 @@
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 #include "scene/game_context.h"
-#include "support/temp_dir.h"
 
 // The authored data of assets/, loaded once per test binary.
 const GameAssets& RealAssets();
@@ -35,7 +35,7 @@ public:
     std::filesystem::path SaveFile() const { return folder / "general.json"; }
 
     platform::LogCapture log;
-    TempDir folder;
+    TempFolder folder;
     GameContext context;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::HeadlessDriver> driver;

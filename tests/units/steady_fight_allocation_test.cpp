@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "platform/core/scene.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/sphere_collider.h"
@@ -98,9 +98,9 @@ TEST_F(SteadyFight, AFightFrameAllocatesNothingOnceWarm) {
     ASSERT_FALSE(farWalk->isFullyStopped);
 
     const float heroHp = hero.hp;
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     Step(32 * 5);
-    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
+    const std::uint64_t allocations = alloc_counter::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(hero.hp, heroHp) << "the fight went on while measured";
 }

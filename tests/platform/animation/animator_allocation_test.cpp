@@ -6,7 +6,7 @@
 #include <string>
 
 #include "animator_fixture.h"
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 
@@ -65,10 +65,10 @@ TEST(AnimatorAllocationTest, SteadyFramesDoNotAllocate) {
     driver.StepFrames(10);  // first frames settle
 
     const int raisedBefore = raised;
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     driver.StepFrames(240);
 
-    EXPECT_EQ(test_alloc::AllocationCount() - before, 0u);
+    EXPECT_EQ(alloc_counter::AllocationCount() - before, 0u);
     EXPECT_GT(raised, raisedBefore) << "the measured frames should raise events";
 }
 

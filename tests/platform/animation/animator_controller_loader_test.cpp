@@ -1,12 +1,12 @@
 #include "platform/animation/animator_controller_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -125,44 +125,31 @@ TEST(AnimatorControllerLoaderTest, MinimalMachineNeedsOnlyStatesAndDefault) {
     EXPECT_TRUE(data->anyStateTransitions.empty());
 }
 
-class TempFile {
-public:
-    explicit TempFile(const std::string& text)
-        : _path(std::filesystem::temp_directory_path() /
-                ("zuva-anim-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++) +
-                 ".json")) {
-        std::ofstream(_path) << text;
-    }
-    ~TempFile() { std::filesystem::remove(_path); }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    static inline int _counter = 0;
-    std::filesystem::path _path;
-};
-
 TEST(AnimatorControllerLoaderTest, LoadsFromFileAndNamesItInErrors) {
-    const TempFile good(kMonster);
-    const auto data = platform::LoadAnimatorController(good.Path());
-    EXPECT_EQ(data->source, good.Path().string());
+    const TempFolder folder;
+    const std::filesystem::path good = folder / "good.json";
+    WriteText(good, kMonster);
+    const auto data = platform::LoadAnimatorController(good);
+    EXPECT_EQ(data->source, good.string());
     EXPECT_EQ(data->states.size(), 4u);
 
-    const TempFile bad(
-        R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Walk"})");
+    const std::filesystem::path bad = folder / "bad.json";
+    WriteText(bad,
+              R"({"states":[{"name":"Idle","clip":"idle","length":1}],"defaultState":"Walk"})");
     try {
-        platform::LoadAnimatorController(bad.Path());
+        platform::LoadAnimatorController(bad);
         FAIL() << "no error";
     } catch (const JsonError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  bad.Path().string() + ": defaultState: unknown state \"Walk\"");
+        EXPECT_EQ(std::string(e.what()), bad.string() + ": defaultState: unknown state \"Walk\"");
     }
 
-    const TempFile broken("{\"states\": [");
+    const std::filesystem::path broken = folder / "broken.json";
+    WriteText(broken, "{\"states\": [");
     try {
-        platform::LoadAnimatorController(broken.Path());
+        platform::LoadAnimatorController(broken);
         FAIL() << "no error";
     } catch (const JsonError& e) {
-        EXPECT_EQ(e.File(), broken.Path().string());
+        EXPECT_EQ(e.File(), broken.string());
     }
     EXPECT_THROW(platform::LoadAnimatorController("/nonexistent/zuva/monster.json"), JsonError);
 }

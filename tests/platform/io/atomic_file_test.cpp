@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "common/temp_folder.h"
 #include "platform/io/read_whole_file.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -17,20 +17,20 @@ using testing::HasSubstr;
 
 class AtomicFileTest : public testing::Test {
 protected:
-    test_io::TempFolder temp;
+    TempFolder temp;
     std::filesystem::path target = temp / "save.json";
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesFile) {
     std::string error;
     ASSERT_TRUE(AtomicFile::Write(target, "first", &error)) << error;
-    EXPECT_EQ(test_io::ReadText(target), "first");
+    EXPECT_EQ(ReadText(target), "first");
 
     ASSERT_TRUE(AtomicFile::Write(target, "second, longer than the first", &error)) << error;
-    EXPECT_EQ(test_io::ReadText(target), "second, longer than the first");
+    EXPECT_EQ(ReadText(target), "second, longer than the first");
 
     ASSERT_TRUE(AtomicFile::Write(target, "", &error)) << error;
-    EXPECT_EQ(test_io::ReadText(target), "");
+    EXPECT_EQ(ReadText(target), "");
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"save.json"});
 }
 
@@ -62,12 +62,12 @@ TEST_P(AtomicFileFaultTest, FailedStepKeepsOldContentAndLeavesNoTemporaryFile) {
     EXPECT_THAT(error, HasSubstr(target.string()));
     EXPECT_THAT(error, HasSubstr(std::string(GetParam().stepName) + " failed"));
     EXPECT_THAT(error, HasSubstr("Input/output error"));
-    EXPECT_EQ(test_io::ReadText(target), "old content");
+    EXPECT_EQ(ReadText(target), "old content");
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"save.json"});
 
     // The fault is gone with its guard; the next write goes through.
     ASSERT_TRUE(AtomicFile::Write(target, "later", &error)) << error;
-    EXPECT_EQ(test_io::ReadText(target), "later");
+    EXPECT_EQ(ReadText(target), "later");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFaultTest,
@@ -91,7 +91,7 @@ TEST_F(AtomicFileTest, FailedFolderSyncIsReportedWithNewContentInPlace) {
         EXPECT_FALSE(AtomicFile::Write(target, "new content", &error));
     }
     EXPECT_THAT(error, HasSubstr("sync folder failed: Input/output error"));
-    EXPECT_EQ(test_io::ReadText(target), "new content");
+    EXPECT_EQ(ReadText(target), "new content");
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"save.json"});
 }
 
@@ -119,7 +119,7 @@ TEST_F(AtomicFileTest, ReadWholeFileReportsWhatCannotBeRead) {
     EXPECT_EQ(platform::ReadWholeFile(temp.Path(), &error), std::nullopt);
     EXPECT_THAT(error, HasSubstr("Is a directory"));
 
-    test_io::WriteText(target, "");
+    WriteText(target, "");
     EXPECT_EQ(platform::ReadWholeFile(target), "");
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         ::setenv(name, value.c_str(), 1);
     }
 
-    test_io::TempFolder temp;
+    TempFolder temp;
 
 private:
     std::vector<std::pair<const char*, std::optional<std::string>>> _saved;
@@ -127,14 +127,14 @@ TEST_F(DataFolderTest, AnotherProgramsVariableIsNotRead) {
 }
 
 TEST_F(DataFolderTest, ExistingFolderIsKept) {
-    test_io::WriteText(temp / "save.json", "{}");
+    WriteText(temp / "save.json", "{}");
     const platform::DataFolderResult result = Resolve(temp.Path().string());
     ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(test_io::ReadText(result.path / "save.json"), "{}");
+    EXPECT_EQ(ReadText(result.path / "save.json"), "{}");
 }
 
 TEST_F(DataFolderTest, FolderThatCannotBeCreatedIsReported) {
-    test_io::WriteText(temp / "file", "not a folder");
+    WriteText(temp / "file", "not a folder");
     const std::string inside = (temp / "file" / "testapp").string();
     const std::string cases[] = {inside, (temp / "file").string()};
     for (const std::string& dir : cases) {

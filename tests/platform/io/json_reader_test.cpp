@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "platform/io/json_parse.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -268,9 +268,9 @@ TEST(JsonReaderTest, NumberBeyondTheDoubleRangeIsAParseError) {
 }
 
 TEST(JsonReaderTest, LoadFileNamesTheFile) {
-    test_io::TempFolder temp;
-    test_io::WriteText(temp / "good.json", R"({"n":3})");
-    test_io::WriteText(temp / "bad.json", "{oops}");
+    TempFolder temp;
+    WriteText(temp / "good.json", R"({"n":3})");
+    WriteText(temp / "bad.json", "{oops}");
 
     int n = 0;
     const JsonValue good = json::LoadFile(temp / "good.json");

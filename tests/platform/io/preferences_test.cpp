@@ -7,10 +7,10 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "common/temp_folder.h"
 #include "platform/io/atomic_file.h"
 #include "platform/log/log.h"
 #include "platform/log/log_capture.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     std::filesystem::path FilePath() const { return temp / "preferences.json"; }
     std::filesystem::path CorruptPath() const { return temp / "preferences.json.corrupt"; }
 
-    test_io::TempFolder temp;
+    TempFolder temp;
     LogCapture capture;
 
 private:
@@ -111,7 +111,7 @@ TEST_F(PreferencesTest, DeletesArePersisted) {
         EXPECT_FALSE(prefs.HasKey("b"));
     }
     EXPECT_FALSE(Preferences(temp.Path()).HasKey("b"));
-    EXPECT_EQ(test_io::ReadText(FilePath()), "{}");
+    EXPECT_EQ(ReadText(FilePath()), "{}");
 }
 
 TEST_F(PreferencesTest, FileIsCompactJsonWithSortedKeys) {
@@ -119,7 +119,7 @@ TEST_F(PreferencesTest, FileIsCompactJsonWithSortedKeys) {
     prefs.SetString("z", "last");
     prefs.SetFloat("m", 0.1f);
     prefs.SetInt("a", 3);
-    EXPECT_EQ(test_io::ReadText(FilePath()), R"({"a":3,"m":0.1,"z":"last"})");
+    EXPECT_EQ(ReadText(FilePath()), R"({"a":3,"m":0.1,"z":"last"})");
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"preferences.json"});
 }
 
@@ -129,7 +129,7 @@ TEST_F(PreferencesTest, CorruptFileIsLoggedKeptBesideAndTreatedAsEmpty) {
         SCOPED_TRACE(content);
         capture.Clear();
         std::filesystem::remove(CorruptPath());
-        test_io::WriteText(FilePath(), content);
+        WriteText(FilePath(), content);
 
         Preferences prefs(temp.Path());
         EXPECT_FALSE(prefs.HasKey("volume"));
@@ -138,13 +138,13 @@ TEST_F(PreferencesTest, CorruptFileIsLoggedKeptBesideAndTreatedAsEmpty) {
         EXPECT_EQ(capture.Lines()[0].level, LogLevel::Error);
         EXPECT_THAT(capture.Lines()[0].text, HasSubstr(FilePath().string()));
         EXPECT_THAT(capture.Lines()[0].text, HasSubstr(CorruptPath().string()));
-        EXPECT_EQ(test_io::ReadText(CorruptPath()), content);
+        EXPECT_EQ(ReadText(CorruptPath()), content);
         EXPECT_FALSE(std::filesystem::exists(FilePath()));
 
         // The next change writes a fresh file and leaves the kept one alone.
         prefs.SetInt("a", 2);
         EXPECT_EQ(Preferences(temp.Path()).GetInt("a"), 2);
-        EXPECT_EQ(test_io::ReadText(CorruptPath()), content);
+        EXPECT_EQ(ReadText(CorruptPath()), content);
     }
 }
 
@@ -156,8 +156,8 @@ TEST_F(PreferencesTest, UnreadableFileIsTreatedLikeACorruptOne) {
 }
 
 TEST_F(PreferencesTest, UnsupportedValuesAreSkippedWithAWarning) {
-    test_io::WriteText(
-        FilePath(), R"({"i":1,"b":true,"list":[1],"huge":3000000000,"s":"x","f":1.5,"far":1e300})");
+    WriteText(FilePath(),
+              R"({"i":1,"b":true,"list":[1],"huge":3000000000,"s":"x","f":1.5,"far":1e300})");
     const Preferences prefs(temp.Path());
     EXPECT_EQ(prefs.GetInt("i"), 1);
     EXPECT_EQ(prefs.GetString("s"), "x");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "physics_scene.h"
 #include "platform/physics/character_mover.h"
 #include "platform/time/time.h"
@@ -65,9 +65,9 @@ TEST_F(PhysicsScene, ASteadyStepAllocatesNothing) {
     };
     for (int f = 0; f < 2 * kCycle; ++f) frame(f);
 
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     for (int f = 2 * kCycle; f < 4 * kCycle; ++f) frame(f);
-    const std::uint64_t during = test_alloc::AllocationCount() - before;
+    const std::uint64_t during = alloc_counter::AllocationCount() - before;
 
     int heard = 0;
     for (GameObject* object : objects) heard += object->GetComponent<CountingListener>()->heard;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render_state/mesh_renderer.h"
@@ -46,10 +46,10 @@ TEST(RenderStateAllocation, SteadyFramesOfTrailsAndGlowsAllocateNothing) {
     HeadlessDriver driver(engine);
     driver.StepFrames(240);  // past the longest trail, so rings are full
 
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     ASSERT_GT(before, 0u) << "the counter should have seen the scene being built";
     driver.StepFrames(120);
-    EXPECT_EQ(test_alloc::AllocationCount() - before, 0u);
+    EXPECT_EQ(alloc_counter::AllocationCount() - before, 0u);
 }
 
 }  // namespace

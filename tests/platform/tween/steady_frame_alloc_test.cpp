@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "counting_new.h"
+#include "common/alloc_counter.h"
 #include "tween_fixture.h"
 
 using namespace platform;
@@ -75,9 +75,9 @@ TEST_F(SteadyFrame, AThousandTweensStepAndRenewWithoutAllocating) {
         r.Start();
     }
     Step(120);  // warm-up: the pool reaches its size
-    const std::uint64_t before = test_alloc::AllocationCount();
+    const std::uint64_t before = alloc_counter::AllocationCount();
     Step(120);
-    const std::uint64_t allocations = test_alloc::AllocationCount() - before;
+    const std::uint64_t allocations = alloc_counter::AllocationCount() - before;
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(tweens->PlayingCount(), static_cast<std::size_t>(kCount));
 }

@@ -1,12 +1,11 @@
 #pragma once
-// TempFolder: a fresh folder per test, removed with everything in it when
-// the test ends.
+// TempFolder: a fresh, empty folder under the system's temporary folder,
+// removed with everything in it (read-only folders too) when it goes. Each
+// one has a name of its own, so tests running side by side never share one.
 
 #include <filesystem>
 #include <set>
 #include <string>
-
-namespace test_io {
 
 class TempFolder {
 public:
@@ -25,7 +24,6 @@ private:
     std::filesystem::path _path;
 };
 
-void WriteText(const std::filesystem::path& path, const std::string& text);
-std::string ReadText(const std::filesystem::path& path);
-
-}  // namespace test_io
+// Whole files as bytes; a file that cannot be read reads as empty.
+std::string ReadText(const std::filesystem::path& file);
+void WriteText(const std::filesystem::path& file, const std::string& text);

@@ -1,24 +1,19 @@
-#include "temp_folder.h"
+#include "common/temp_folder.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
-namespace test_io {
-
 TempFolder::TempFolder() {
-    static int counter = 0;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "test";
-    for (char& c : name) {
-        if (c == '/') c = '_';
+    std::random_device device;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    // create_directory fails on a name already taken, so no two folders are one.
+    for (;;) {
+        _path = base / ("zuva-test-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
+        if (std::filesystem::create_directory(_path)) break;
     }
-    _path = std::filesystem::temp_directory_path() /
-            ("zuva-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
 }
 
 TempFolder::~TempFolder() {
@@ -41,16 +36,14 @@ std::set<std::string> TempFolder::Entries() const {
     return names;
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
 }
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-}  // namespace test_io
