@@ -180,23 +180,21 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
 }
 
 SimulateCommand::SimulateCommand(CLI::App& app)
-    : _command(app.add_subcommand(
-          "simulate",
-          "Play runs headless with a buying policy; one JSON line per run, then a summary")) {
-    _command->add_option("--runs", _options.runs, "Number of consecutive runs")
+    : Subcommand(app, "simulate",
+                 "Play runs headless with a buying policy; one JSON line per run, then a summary") {
+    options()
+        .add_option("--runs", _options.runs, "Number of consecutive runs")
         ->check(CLI::PositiveNumber);
-    _command->add_option("--seed", _options.seed, "Seed of every random draw");
-    _command
-        ->add_option("--policy", _policy,
-                     "greedy (buys whenever a button would allow) or idle (buys nothing)")
+    options().add_option("--seed", _options.seed, "Seed of every random draw");
+    options()
+        .add_option("--policy", _policy,
+                    "greedy (buys whenever a button would allow) or idle (buys nothing)")
         ->check(CLI::IsMember({"greedy", "idle"}));
-    _command
-        ->add_option("--max-game-seconds", _options.maxGameSeconds,
-                     "Stop a run after this much game time and report it as timed out")
+    options()
+        .add_option("--max-game-seconds", _options.maxGameSeconds,
+                    "Stop a run after this much game time and report it as timed out")
         ->check(CLI::PositiveNumber);
 }
-
-bool SimulateCommand::IsChosen() const { return _command->parsed(); }
 
 int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::string>& dataDir,
                          std::ostream& out, std::ostream& errors) {

@@ -8,11 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "commands/subcommand.h"
 #include "scene/game_context.h"
-
-namespace CLI {
-class App;
-}
 
 enum class SimulationPolicy { Greedy, Idle };
 
@@ -29,23 +26,17 @@ struct SimulationOptions {
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
                   std::ostream& errors);
 
-// The command on the command line. The parser writes the options into it,
-// so it stays where it was made until the parser is done.
-class SimulateCommand {
+// `zuva simulate [--runs N] [--seed S] [--policy greedy|idle] [--max-game-seconds T]`.
+class SimulateCommand final : public Subcommand {
 public:
-    // Adds the subcommand and its options to app.
     explicit SimulateCommand(CLI::App& app);
-    SimulateCommand(const SimulateCommand&) = delete;
-    SimulateCommand& operator=(const SimulateCommand&) = delete;
 
-    bool IsChosen() const;
     // Runs the simulation over dataDir (the command line's --data-dir) with
     // the console log down to errors, so that out holds only the JSON lines.
     int Run(const GameAssets& assets, const std::optional<std::string>& dataDir, std::ostream& out,
             std::ostream& errors);
 
 private:
-    CLI::App* _command = nullptr;
     SimulationOptions _options;
     std::string _policy = "greedy";
 };

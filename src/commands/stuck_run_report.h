@@ -5,7 +5,6 @@
 
 #include <iosfwd>
 
-    // Needs the managers of a running level (LevelsController, MonsterSpawner,
-    // EffectsManager); the pooler is optional.
-    void
-    ReportStuckRun(int run, std::ostream& errors);
+// Needs the managers of a running level (LevelsController, MonsterSpawner,
+// EffectsManager); the pooler is optional.
+void ReportStuckRun(int run, std::ostream& errors);

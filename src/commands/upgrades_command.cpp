@@ -112,13 +112,11 @@ std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue
 }
 
 UpgradesCommand::UpgradesCommand(CLI::App& app)
-    : _command(app.add_subcommand(
-          "upgrades", "Print every upgrade's value, gold cost and experience cost per level")) {
-    _command->add_option("--levels", _levels, "Levels FROM-TO (default 1-10)");
-    _command->add_flag("--csv", _csv, "Comma-separated output");
+    : Subcommand(app, "upgrades",
+                 "Print every upgrade's value, gold cost and experience cost per level") {
+    options().add_option("--levels", _levels, "Levels FROM-TO (default 1-10)");
+    options().add_flag("--csv", _csv, "Comma-separated output");
 }
-
-bool UpgradesCommand::IsChosen() const { return _command->parsed(); }
 
 int UpgradesCommand::Run(const GameAssets& assets, std::ostream& out, std::ostream& errors) const {
     UpgradeTableOptions options;

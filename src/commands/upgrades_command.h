@@ -6,12 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "commands/subcommand.h"
 #include "progression/upgrade_so.h"
 #include "scene/game_context.h"
-
-namespace CLI {
-class App;
-}
 
 struct UpgradeTableOptions {
     int fromLevel = 1;
@@ -25,22 +22,16 @@ bool ParseLevelRange(const std::string& text, UpgradeTableOptions& options, std:
 std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue,
                                const UpgradeTableOptions& options);
 
-// The command on the command line. The parser writes the options into it,
-// so it stays where it was made until the parser is done.
-class UpgradesCommand {
+// `zuva upgrades [--levels FROM-TO] [--csv]`.
+class UpgradesCommand final : public Subcommand {
 public:
-    // Adds the subcommand and its options to app.
     explicit UpgradesCommand(CLI::App& app);
-    UpgradesCommand(const UpgradesCommand&) = delete;
-    UpgradesCommand& operator=(const UpgradesCommand&) = delete;
 
-    bool IsChosen() const;
     // The table on out; a bad --levels is one line on errors. Returns the
     // exit status.
     int Run(const GameAssets& assets, std::ostream& out, std::ostream& errors) const;
 
 private:
-    CLI::App* _command = nullptr;
     std::string _levels;
     bool _csv = false;
 };
