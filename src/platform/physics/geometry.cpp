@@ -152,11 +152,14 @@ ClosestPair ClosestSegmentBox(Vec3 a, Vec3 b, const OrientedBox& box) {
 
 bool ClipSegmentToBox(Vec3 a, Vec3 b, const OrientedBox& box, float& enter, float& exit) {
     const Vec3 start = box.ToLocal(a);
-    const Vec3 delta = box.ToLocal(b) - start;
     enter = 0.0f;
     exit = 1.0f;
+    return ClipLineToLocalBox(box.halfExtents, start, box.ToLocal(b) - start, enter, exit);
+}
+
+bool ClipLineToLocalBox(Vec3 halfExtents, Vec3 start, Vec3 delta, float& enter, float& exit) {
     for (int i = 0; i < 3; ++i) {
-        const float half = box.halfExtents[i];
+        const float half = halfExtents[i];
         if (std::abs(delta[i]) <= kTiny) {
             if (std::abs(start[i]) > half) return false;
             continue;

@@ -60,6 +60,11 @@ ClosestPair ClosestSegmentBox(Vec3 a, Vec3 b, const OrientedBox& box);
 // box; false when the segment misses it.
 bool ClipSegmentToBox(Vec3 a, Vec3 b, const OrientedBox& box, float& enter, float& exit);
 
+// The slab test both clips build on: narrows [enter, exit] to the parameters
+// t at which start + t * delta (in the box's own frame) lies inside the box
+// of halfExtents; false when nothing of the interval is left.
+bool ClipLineToLocalBox(Vec3 halfExtents, Vec3 start, Vec3 delta, float& enter, float& exit);
+
 // Separating-axis test over the 15 candidate axes; touching boxes overlap.
 bool BoxesOverlap(const OrientedBox& first, const OrientedBox& second);
 

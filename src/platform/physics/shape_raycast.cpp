@@ -58,19 +58,7 @@ std::optional<float> RayBox(const OrientedBox& box, Vec3 origin, Vec3 direction)
     const Vec3 delta = box.LocalDirection(direction);
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        const float half = box.halfExtents[i];
-        if (std::abs(delta[i]) <= kTiny) {
-            if (std::abs(start[i]) > half) return std::nullopt;
-            continue;
-        }
-        float t0 = (-half - start[i]) / delta[i];
-        float t1 = (half - start[i]) / delta[i];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return std::nullopt;
-    }
+    if (!ClipLineToLocalBox(box.halfExtents, start, delta, enter, exit)) return std::nullopt;
     // Entering behind the origin means the origin is inside.
     if (enter < 0.0f) return std::nullopt;
     return enter;
