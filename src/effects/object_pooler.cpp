@@ -43,7 +43,7 @@ void ObjectPooler::InitPools() {
     // its components is activated, whenever the pooler is made.
     platform::Scene::Build build(scene());
     for (const Pool& pool : pools) {
-        const std::string_view kind = ToString(pool.objectType);
+        const std::string kind = ToString(pool.objectType);
         if (poolDictionary.contains(pool.objectType)) {
             platform::Log::Warning(
                 "The [{0}] object type has a second pool entry; the first one is kept", kind);

@@ -1,7 +1,9 @@
 #pragma once
 // The kinds of pooled object. Stored as their integer values in authored pool lists.
 
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class ObjectType : int {
     MonsterSpawnEffect = 0,
@@ -14,16 +16,15 @@ enum class ObjectType : int {
     ZuvaBoltCreo = 7,
 };
 
-constexpr std::string_view ToString(ObjectType type) {
-    switch (type) {
-        case ObjectType::MonsterSpawnEffect: return "MonsterSpawnEffect";
-        case ObjectType::ZuvaBolt: return "ZuvaBolt";
-        case ObjectType::BolHitEffect: return "BolHitEffect";
-        case ObjectType::MonsterGold: return "MonsterGold";
-        case ObjectType::FloatingText: return "FloatingText";
-        case ObjectType::ZuvaLevelUp: return "ZuvaLevelUp";
-        case ObjectType::ZuvaFallDownDirtEffect: return "ZuvaFallDownDirtEffect";
-        case ObjectType::ZuvaBoltCreo: return "ZuvaBoltCreo";
-    }
-    return "Unknown";
-}
+inline constexpr auto kObjectTypeTable = platform::MakeEnumTable<ObjectType>({
+    {"MonsterSpawnEffect", ObjectType::MonsterSpawnEffect},
+    {"ZuvaBolt", ObjectType::ZuvaBolt},
+    {"BolHitEffect", ObjectType::BolHitEffect},
+    {"MonsterGold", ObjectType::MonsterGold},
+    {"FloatingText", ObjectType::FloatingText},
+    {"ZuvaLevelUp", ObjectType::ZuvaLevelUp},
+    {"ZuvaFallDownDirtEffect", ObjectType::ZuvaFallDownDirtEffect},
+    {"ZuvaBoltCreo", ObjectType::ZuvaBoltCreo},
+});
+
+inline std::string ToString(ObjectType type) { return kObjectTypeTable.ToString(type); }

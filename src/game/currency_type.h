@@ -1,21 +1,18 @@
 #pragma once
 // The two currencies. Stored in the save file as their integer values.
 
-#include <array>
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class CurrencyType : int {
     Exp = 0,
     Gold = 1,
 };
 
-inline constexpr std::array<CurrencyType, 2> kAllCurrencyTypes{CurrencyType::Exp,
-                                                               CurrencyType::Gold};
+inline constexpr auto kCurrencyTypeTable = platform::MakeEnumTable<CurrencyType>({
+    {"Exp", CurrencyType::Exp},
+    {"Gold", CurrencyType::Gold},
+});
 
-constexpr std::string_view ToString(CurrencyType type) {
-    switch (type) {
-        case CurrencyType::Exp: return "Exp";
-        case CurrencyType::Gold: return "Gold";
-    }
-    return "Unknown";
-}
+inline std::string ToString(CurrencyType type) { return kCurrencyTypeTable.ToString(type); }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class MonsterType : int {
     Simple = 0,
@@ -9,12 +11,11 @@ enum class MonsterType : int {
     Boss_1 = 3,
 };
 
-constexpr std::string_view ToString(MonsterType type) {
-    switch (type) {
-        case MonsterType::Simple: return "Simple";
-        case MonsterType::Fast: return "Fast";
-        case MonsterType::Heavy: return "Heavy";
-        case MonsterType::Boss_1: return "Boss_1";
-    }
-    return "Unknown";
-}
+inline constexpr auto kMonsterTypeTable = platform::MakeEnumTable<MonsterType>({
+    {"Simple", MonsterType::Simple},
+    {"Fast", MonsterType::Fast},
+    {"Heavy", MonsterType::Heavy},
+    {"Boss_1", MonsterType::Boss_1},
+});
+
+inline std::string ToString(MonsterType type) { return kMonsterTypeTable.ToString(type); }

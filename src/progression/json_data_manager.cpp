@@ -98,7 +98,7 @@ void JsonDataManager::RepairRecord(CoreValues& values) {
             values.permanentUpgradesData.upgradeEntities.emplace_back(upgrade.upgradeType);
         }
     }
-    for (CurrencyType type : kAllCurrencyTypes) {
+    for (CurrencyType type : kCurrencyTypeTable.Values()) {
         bool found = false;
         for (const CurrencyEntity& currency : values.currencyEntities)
             found |= currency.currencyType == type;
@@ -114,7 +114,8 @@ std::shared_ptr<CoreValues> JsonDataManager::NewPlayerRecord() {
     auto values = std::make_shared<CoreValues>();
     GameManager::instance->coreValues = values;
     PrepareUpgradesData();
-    for (CurrencyType type : kAllCurrencyTypes) values->currencyEntities.emplace_back(type);
+    for (CurrencyType type : kCurrencyTypeTable.Values())
+        values->currencyEntities.emplace_back(type);
     values->isMusicEnable = true;
     values->isSoundsEnable = true;
     return values;

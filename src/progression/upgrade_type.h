@@ -1,9 +1,10 @@
 #pragma once
 // Enumerations of the upgrade catalogue, stored and compared as integers.
+// ToString gives the names of log lines and designer tables.
 
-#include <array>
-#include <optional>
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class UpgradeType : int {
     Damage = 0,
@@ -37,31 +38,44 @@ enum class UpgradeChapterType : int {
     ExperienceGain = 2,
 };
 
-inline constexpr std::array<UpgradeType, 10> kAllUpgradeTypes{UpgradeType::Damage,
-                                                              UpgradeType::AttackSpeed,
-                                                              UpgradeType::AttackRange,
-                                                              UpgradeType::AttackDamagePerRange,
-                                                              UpgradeType::CriticalChance,
-                                                              UpgradeType::CriticalMultiplier,
-                                                              UpgradeType::Health,
-                                                              UpgradeType::HealthRegeneration,
-                                                              UpgradeType::ExperiencePerEnemy,
-                                                              UpgradeType::ExperiencePerLevel};
+inline constexpr auto kUpgradeTypeTable = platform::MakeEnumTable<UpgradeType>({
+    {"Damage", UpgradeType::Damage},
+    {"AttackSpeed", UpgradeType::AttackSpeed},
+    {"AttackRange", UpgradeType::AttackRange},
+    {"AttackDamagePerRange", UpgradeType::AttackDamagePerRange},
+    {"CriticalChance", UpgradeType::CriticalChance},
+    {"CriticalMultiplier", UpgradeType::CriticalMultiplier},
+    {"Health", UpgradeType::Health},
+    {"HealthRegeneration", UpgradeType::HealthRegeneration},
+    {"ExperiencePerEnemy", UpgradeType::ExperiencePerEnemy},
+    {"ExperiencePerLevel", UpgradeType::ExperiencePerLevel},
+});
 
-inline constexpr std::array<UpgradeValueType, 3> kAllUpgradeValueTypes{
-    UpgradeValueType::UpgradeCostPermanent, UpgradeValueType::UpgradeCost,
-    UpgradeValueType::UpgradeValue};
+inline constexpr auto kUpgradeValueTypeTable = platform::MakeEnumTable<UpgradeValueType>({
+    {"UpgradeCostPermanent", UpgradeValueType::UpgradeCostPermanent},
+    {"UpgradeCost", UpgradeValueType::UpgradeCost},
+    {"UpgradeValue", UpgradeValueType::UpgradeValue},
+});
 
-inline constexpr std::array<BalanceCalculationType, 4> kAllBalanceCalculationTypes{
-    BalanceCalculationType::Arithmetic, BalanceCalculationType::ArithmeticArithmetic,
-    BalanceCalculationType::Geometric, BalanceCalculationType::Exponential};
+inline constexpr auto kBalanceCalculationTypeTable =
+    platform::MakeEnumTable<BalanceCalculationType>({
+        {"Arithmetic", BalanceCalculationType::Arithmetic},
+        {"ArithmeticArithmetic", BalanceCalculationType::ArithmeticArithmetic},
+        {"Geometric", BalanceCalculationType::Geometric},
+        {"Exponential", BalanceCalculationType::Exponential},
+    });
 
-inline constexpr std::array<UpgradeChapterType, 3> kAllUpgradeChapterTypes{
-    UpgradeChapterType::Combat, UpgradeChapterType::Defense, UpgradeChapterType::ExperienceGain};
+inline constexpr auto kUpgradeChapterTypeTable = platform::MakeEnumTable<UpgradeChapterType>({
+    {"Combat", UpgradeChapterType::Combat},
+    {"Defense", UpgradeChapterType::Defense},
+    {"ExperienceGain", UpgradeChapterType::ExperienceGain},
+});
 
-// Names as they appear in log lines and designer tables; an integer outside
-// the enumeration reads as its number.
-std::string_view ToString(UpgradeType type);
-std::string_view ToString(UpgradeValueType type);
-std::string_view ToString(BalanceCalculationType type);
-std::string_view ToString(UpgradeChapterType type);
+inline std::string ToString(UpgradeType type) { return kUpgradeTypeTable.ToString(type); }
+inline std::string ToString(UpgradeValueType type) { return kUpgradeValueTypeTable.ToString(type); }
+inline std::string ToString(BalanceCalculationType type) {
+    return kBalanceCalculationTypeTable.ToString(type);
+}
+inline std::string ToString(UpgradeChapterType type) {
+    return kUpgradeChapterTypeTable.ToString(type);
+}

@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "upgrades[1].upgradeName: expected string, got 5"},
         BadCatalogueCase{
             "unknown_enum", [](nlohmann::json& d) { d["upgrades"][0]["upgradeType"] = 12; },
-            "upgrades[0].upgradeType: 12 is not an allowed value (0, 1, 2, 3, 4, 5, 6, 7, 8, 9)"},
+            "upgrades[0].upgradeType: 12 is not an allowed value (0 = Damage, 1 = AttackSpeed, 2 = "
+            "AttackRange, 3 = AttackDamagePerRange, 4 = CriticalChance, 5 = CriticalMultiplier, 6 "
+            "= "
+            "Health, 7 = HealthRegeneration, 8 = ExperiencePerEnemy, 9 = ExperiencePerLevel)"},
         BadCatalogueCase{"duplicate_type",
                          [](nlohmann::json& d) { d["upgrades"][2]["upgradeType"] = 0; },
                          "upgrades[2].upgradeType: duplicate upgrade type Damage"},

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io/enum_table.h"
+
 namespace platform {
 
 enum class AnimatorParameterType : std::uint8_t {
@@ -23,8 +25,17 @@ enum class AnimatorParameterType : std::uint8_t {
     Bool = 3,
 };
 
-// "trigger", "int", "float" or "bool", as authored.
-std::string_view AnimatorParameterTypeName(AnimatorParameterType type);
+// Authored by name: "trigger", "int", "float" or "bool".
+inline constexpr auto kAnimatorParameterTypeTable = MakeEnumTable<AnimatorParameterType>({
+    {"trigger", AnimatorParameterType::Trigger},
+    {"int", AnimatorParameterType::Int},
+    {"float", AnimatorParameterType::Float},
+    {"bool", AnimatorParameterType::Bool},
+});
+
+inline std::string ToString(AnimatorParameterType type) {
+    return kAnimatorParameterTypeTable.ToString(type);
+}
 
 struct AnimatorParameterData {
     std::string name;
@@ -45,8 +56,20 @@ enum class AnimatorConditionMode : std::uint8_t {
     NotEquals = 6,  // int, float
 };
 
-// "trigger", "true", "false", "greater", "less", "equals" or "notEquals".
-std::string_view AnimatorConditionModeName(AnimatorConditionMode mode);
+// Authored by name.
+inline constexpr auto kAnimatorConditionModeTable = MakeEnumTable<AnimatorConditionMode>({
+    {"trigger", AnimatorConditionMode::Trigger},
+    {"true", AnimatorConditionMode::True},
+    {"false", AnimatorConditionMode::False},
+    {"greater", AnimatorConditionMode::Greater},
+    {"less", AnimatorConditionMode::Less},
+    {"equals", AnimatorConditionMode::Equals},
+    {"notEquals", AnimatorConditionMode::NotEquals},
+});
+
+inline std::string ToString(AnimatorConditionMode mode) {
+    return kAnimatorConditionModeTable.ToString(mode);
+}
 
 struct AnimatorConditionData {
     int parameter = 0;  // index into AnimatorControllerData::parameters

@@ -13,15 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr AnimatorParameterType kParameterTypes[] = {
-    AnimatorParameterType::Trigger, AnimatorParameterType::Int, AnimatorParameterType::Float,
-    AnimatorParameterType::Bool};
-
-constexpr AnimatorConditionMode kConditionModes[] = {
-    AnimatorConditionMode::Trigger,  AnimatorConditionMode::True, AnimatorConditionMode::False,
-    AnimatorConditionMode::Greater,  AnimatorConditionMode::Less, AnimatorConditionMode::Equals,
-    AnimatorConditionMode::NotEquals};
-
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 // Before any field is read, so a misspelt key is reported as itself and not
@@ -42,26 +33,6 @@ std::string RequiredName(const JsonReader& r, std::string_view key) {
     return name;
 }
 
-void ExpectNotNegative(const JsonReader& r, std::string_view key, float value) {
-    if (value < 0.0f) r.Fail(key, fmt::format("must not be negative, got {}", value));
-}
-
-template <typename E, std::size_t N, typename NameFn>
-E ReadNamedEnum(const JsonReader& r, std::string_view key, const E (&values)[N], NameFn nameOf,
-                std::string_view what) {
-    std::string text;
-    r.Required(key, text);
-    for (E value : values) {
-        if (nameOf(value) == text) return value;
-    }
-    std::string expected;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) expected += i + 1 == N ? " or " : ", ";
-        expected += nameOf(values[i]);
-    }
-    r.Fail(key, fmt::format("unknown {} {} (expected {})", what, Quoted(text), expected));
-}
-
 class ControllerReader {
 public:
     explicit ControllerReader(AnimatorControllerData& data) : _data(data) {}
@@ -70,8 +41,7 @@ public:
         ExpectFields(
             root, {"parameters", "states", "defaultState", "anyStateTransitions", "transitions"});
         root.OptionalArray("parameters", [&](const JsonReader& r) { ReadParameter(r); });
-        root.RequiredArray("states", [&](const JsonReader& r) { ReadState(r); });
-        if (_data.states.empty()) root.Fail("states", "needs at least one state");
+        root.RequiredArray("states", {.min = 1}, [&](const JsonReader& r) { ReadState(r); });
         _data.defaultState = StateIndex(root, "defaultState");
         root.OptionalArray("anyStateTransitions", [&](const JsonReader& r) {
             _data.anyStateTransitions.push_back(ReadTransition(r, true));
@@ -90,8 +60,7 @@ private:
         parameter.name = RequiredName(r, "name");
         if (_data.FindParameter(parameter.name) != AnimatorControllerData::kNotFound)
             r.Fail("name", "duplicate parameter name " + Quoted(parameter.name));
-        parameter.type =
-            ReadNamedEnum(r, "type", kParameterTypes, AnimatorParameterTypeName, "parameter type");
+        r.RequiredByName("type", parameter.type, kAnimatorParameterTypeTable);
         switch (parameter.type) {
             case AnimatorParameterType::Trigger:
                 if (r.Has("default")) r.Fail("default", "a trigger has no default");
@@ -110,12 +79,9 @@ private:
         if (_data.FindState(state.name) != AnimatorControllerData::kNotFound)
             r.Fail("name", "duplicate state name " + Quoted(state.name));
         state.clip = RequiredName(r, "clip");
-        r.Required("length", state.length);
-        if (!(state.length > 0.0f))
-            r.Fail("length", fmt::format("must be greater than 0, got {}", state.length));
+        r.Required("length", state.length, Positive());
         r.Optional("loop", state.loop);
-        r.Optional("speed", state.speed);
-        ExpectNotNegative(r, "speed", state.speed);
+        r.Optional("speed", state.speed, NonNegative());
         if (r.Has("speedParameter")) {
             state.speedParameter = ParameterIndex(r, "speedParameter");
             ExpectParameterType(r, "speedParameter", state.speedParameter,
@@ -125,10 +91,7 @@ private:
             ExpectFields(e, {"name", "normalizedTime"});
             AnimationEventData event;
             event.name = RequiredName(e, "name");
-            e.Required("normalizedTime", event.normalizedTime);
-            if (event.normalizedTime < 0.0f || event.normalizedTime > 1.0f)
-                e.Fail("normalizedTime",
-                       fmt::format("must be within 0 and 1, got {}", event.normalizedTime));
+            e.Required("normalizedTime", event.normalizedTime, InRange(0, 1));
             state.events.push_back(std::move(event));
         });
         // Stable: events at the same point fire in authored order. An
@@ -159,8 +122,7 @@ private:
         });
         if (r.Has("exitTime")) {
             transition.hasExitTime = true;
-            r.Required("exitTime", transition.exitTime);
-            ExpectNotNegative(r, "exitTime", transition.exitTime);
+            r.Required("exitTime", transition.exitTime, NonNegative());
             // A non-looping state holds at 1, so a later exit time would never come.
             if (!fromAnyState) {
                 const AnimatorStateData& from =
@@ -170,8 +132,7 @@ private:
                                                    transition.exitTime, Quoted(from.name)));
             }
         }
-        r.Optional("blendDuration", transition.blendDuration);
-        ExpectNotNegative(r, "blendDuration", transition.blendDuration);
+        r.Optional("blendDuration", transition.blendDuration, NonNegative());
         r.Optional("canTransitionToSelf", transition.canTransitionToSelf);
         // Without either it would fire on every update.
         if (transition.conditions.empty() && !transition.hasExitTime)
@@ -183,8 +144,7 @@ private:
         ExpectFields(r, {"parameter", "mode", "value"});
         AnimatorConditionData condition;
         condition.parameter = ParameterIndex(r, "parameter");
-        condition.mode =
-            ReadNamedEnum(r, "mode", kConditionModes, AnimatorConditionModeName, "condition mode");
+        r.RequiredByName("mode", condition.mode, kAnimatorConditionModeTable);
         const AnimatorParameterData& parameter =
             _data.parameters[static_cast<std::size_t>(condition.parameter)];
         const bool comparison = condition.mode != AnimatorConditionMode::Trigger &&
@@ -204,13 +164,11 @@ private:
         }
         if (!fits)
             r.Fail("mode",
-                   fmt::format("{} does not fit {} parameter {}",
-                               Quoted(AnimatorConditionModeName(condition.mode)),
-                               AnimatorParameterTypeName(parameter.type), Quoted(parameter.name)));
+                   fmt::format("{} does not fit {} parameter {}", Quoted(ToString(condition.mode)),
+                               ToString(parameter.type), Quoted(parameter.name)));
         if (!comparison) {
             if (r.Has("value"))
-                r.Fail("value",
-                       "not used by mode " + Quoted(AnimatorConditionModeName(condition.mode)));
+                r.Fail("value", "not used by mode " + Quoted(ToString(condition.mode)));
         } else if (parameter.type == AnimatorParameterType::Int) {
             r.Required("value", condition.intThreshold);
         } else {
@@ -233,8 +191,7 @@ private:
         const AnimatorParameterData& parameter = _data.parameters[static_cast<std::size_t>(index)];
         if (parameter.type != expected)
             r.Fail(key, fmt::format("parameter {} has type {}, expected {}", Quoted(parameter.name),
-                                    AnimatorParameterTypeName(parameter.type),
-                                    AnimatorParameterTypeName(expected)));
+                                    ToString(parameter.type), ToString(expected)));
     }
 
     int StateIndex(const JsonReader& r, std::string_view key) const {

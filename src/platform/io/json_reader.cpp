@@ -55,9 +55,22 @@ const JsonReader& JsonReader::ExpectObject() const {
     return *this;
 }
 
-const JsonReader& JsonReader::ExpectArray() const {
+namespace {
+
+std::string Elements(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " element" : " elements");
+}
+
+}  // namespace
+
+void JsonReader::ExpectArray(ArrayLength length) const {
     if (!_node->is_array()) Fail("", Expected("array", *_node));
-    return *this;
+    const std::size_t size = _node->size();
+    if (size >= length.min && size <= length.max) return;
+    const std::string has = ", has " + std::to_string(size);
+    if (length.min == length.max) Fail("", "needs exactly " + Elements(length.min) + has);
+    if (size < length.min) Fail("", "needs at least " + Elements(length.min) + has);
+    Fail("", "needs at most " + Elements(length.max) + has);
 }
 
 namespace {
@@ -182,13 +195,32 @@ void JsonReader::Required(std::string_view key, std::string& out) const {
     out = Convert{*this}.String(key, Get(key));
 }
 
+void JsonReader::ReadNode(std::int32_t& out) const {
+    out = Convert{*this}.Integer<std::int32_t>({}, *_node, "int32");
+}
+void JsonReader::ReadNode(std::int64_t& out) const {
+    out = Convert{*this}.Integer<std::int64_t>({}, *_node, "int64");
+}
+void JsonReader::ReadNode(float& out) const { out = Convert{*this}.Float({}, *_node); }
+void JsonReader::ReadNode(double& out) const { out = Convert{*this}.Double({}, *_node); }
+
 std::int64_t JsonReader::ToEnumInteger(std::string_view key, const JsonValue& value) const {
     return Convert{*this}.Integer<std::int64_t>(key, value, "an enum");
 }
 
-void JsonReader::FailEnum(std::string_view key, std::int64_t value,
-                          const std::string& allowed) const {
-    Fail(key, std::to_string(value) + " is not an allowed value (" + allowed + ")");
+void JsonReader::FailRange(std::string_view key, const std::string& problem) const {
+    // The number as the file writes it, as the other errors show it.
+    const JsonValue& value = key.empty() ? *_node : Get(key);
+    Fail(key, problem + ", got " + json::Dump(value));
+}
+
+void JsonReader::FailEnumInteger(std::string_view key, std::int64_t integer,
+                                 const std::string& allowed) const {
+    Fail(key, std::to_string(integer) + " is not an allowed value (" + allowed + ")");
+}
+
+void JsonReader::FailEnumName(std::string_view key, const std::string& allowed) const {
+    Fail(key, json::Dump(Get(key)) + " is not an allowed value (" + allowed + ")");
 }
 
 }  // namespace platform

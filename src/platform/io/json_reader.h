@@ -1,8 +1,8 @@
 #pragma once
 // JsonReader: reads one JSON object into a record, carrying the field path
 // so every error names the field. Each failure throws JsonError with one
-// line, e.g. "assets/upgrades.json: upgrades[3].maxLevel: missing field";
-// catch it where the loader starts.
+// line, e.g. "assets/upgrades.json: upgrades[3].maxLevel: must be greater
+// than 0, got 0"; catch it where the loader starts.
 //
 // Save records read with Optional: a missing key keeps the record's default
 // (older saves lack newer fields) and unknown keys are ignored, but a value
@@ -10,29 +10,43 @@
 // missing field is an error too.
 //
 //   void ReadUpgrade(const JsonReader& r, Upgrade& u) {
-//       r.Required("type", u.type, {UpgradeType::Damage, UpgradeType::Speed});
-//       r.Required("maxLevel", u.maxLevel);
-//       r.Optional("price", u.price);
+//       r.Required("type", u.type, kUpgradeTypeTable);         // one of the table's integers
+//       r.Required("maxLevel", u.maxLevel, platform::Positive());
+//       r.Optional("price", u.price, platform::InRange(0, 1000));
+//       r.RequiredNumbers("rates", u.rates, {.min = 1});
 //   }
 //   const JsonValue doc = json::LoadFile(path);
-//   JsonReader(doc, path.string()).RequiredArray("upgrades", [&](const JsonReader& r) {
-//   ReadUpgrade(r, upgrades.emplace_back()); });
+//   JsonReader(doc, path.string()).RequiredArray("upgrades", {.min = 1}, [&](const JsonReader& r) {
+//       ReadUpgrade(r, upgrades.emplace_back());
+//   });
 //
 // Integers must be integral and fit their type (3.0 reads as 3, 3.5 fails);
-// a float must fit a float. Enums are integers from an allowed set. A reader
-// refers to its JSON node, which must outlive it.
+// a float must fit a float; no number read is infinite or NaN. A range
+// (number_range.h) is checked right after its read; an Optional key that is
+// absent keeps its default unchecked. Enums are read through their table
+// (enum_table.h). A reader refers to its JSON node, which must outlive it.
 
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <span>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
+#include "platform/io/enum_table.h"
 #include "platform/io/json_error.h"
 #include "platform/io/json_value.h"
+#include "platform/io/number_range.h"
 
 namespace platform {
+
+// How many elements an array may hold, both bounds included:
+// {.min = 1}, {.max = 8}, {.min = 3, .max = 3}.
+struct ArrayLength {
+    std::size_t min = 0;
+    std::size_t max = std::numeric_limits<std::size_t>::max();
+};
 
 class JsonReader {
 public:
@@ -58,36 +72,90 @@ public:
     void Required(std::string_view key, double& out) const;
     void Required(std::string_view key, std::string& out) const;
 
-    // Enums: the integer must be one of allowed.
-    template <EnumType E>
-    void Optional(std::string_view key, E& out,
-                  std::type_identity_t<std::span<const E>> allowed) const {
-        if (const JsonValue* value = Find(key)) out = ToEnum(key, *value, allowed);
+    // Numbers that must lie in range: "must be greater than 0, got -1".
+    template <JsonNumber T>
+    void Optional(std::string_view key, T& out, std::type_identity_t<NumberRange<T>> range) const {
+        if (Has(key)) Required(key, out, range);
     }
-    template <EnumType E>
-    void Required(std::string_view key, E& out,
-                  std::type_identity_t<std::span<const E>> allowed) const {
-        out = ToEnum(key, Get(key), allowed);
-    }
-    template <EnumType E>
-    void Optional(std::string_view key, E& out,
-                  std::type_identity_t<std::initializer_list<E>> allowed) const {
-        Optional(key, out, std::span<const E>(allowed.begin(), allowed.size()));
-    }
-    template <EnumType E>
-    void Required(std::string_view key, E& out,
-                  std::type_identity_t<std::initializer_list<E>> allowed) const {
-        Required(key, out, std::span<const E>(allowed.begin(), allowed.size()));
+    template <JsonNumber T>
+    void Required(std::string_view key, T& out, std::type_identity_t<NumberRange<T>> range) const {
+        Required(key, out);
+        if (!range.Holds(out)) FailRange(key, range.Problem());
     }
 
-    // Calls fn(const JsonReader& element) for each element of the array at key.
+    // Enums as integers, which must be among the table's values:
+    // "12 is not an allowed value (0 = Exp, 1 = Gold)".
+    template <EnumType E, std::size_t N>
+    void Optional(std::string_view key, E& out, const EnumTable<E, N>& table) const {
+        if (const JsonValue* value = Find(key)) out = ToEnum(key, *value, table);
+    }
+    template <EnumType E, std::size_t N>
+    void Required(std::string_view key, E& out, const EnumTable<E, N>& table) const {
+        out = ToEnum(key, Get(key), table);
+    }
+    // Enums spelt as names, which must be among the table's names.
+    template <EnumType E, std::size_t N>
+    void OptionalByName(std::string_view key, E& out, const EnumTable<E, N>& table) const {
+        if (Has(key)) RequiredByName(key, out, table);
+    }
+    template <EnumType E, std::size_t N>
+    void RequiredByName(std::string_view key, E& out, const EnumTable<E, N>& table) const {
+        std::string name;
+        Required(key, name);
+        const EnumEntry<E>* entry = table.FindName(name);
+        if (!entry) FailEnumName(key, table.ListNames());
+        out = entry->value;
+    }
+    // Save records: any integer of the enum's own type, in its table or not,
+    // so a value written by a newer build is carried along.
+    template <EnumType E>
+    void OptionalKeepingUnknown(std::string_view key, E& out) const {
+        using Integer = std::underlying_type_t<E>;
+        static_assert(
+            std::is_same_v<Integer, std::int32_t> || std::is_same_v<Integer, std::int64_t>,
+            "saved enums are stored as int32 or int64");
+        Integer value = static_cast<Integer>(out);
+        Optional(key, value);
+        out = static_cast<E>(value);
+    }
+
+    // Calls fn(const JsonReader& element) for each element of the array at
+    // key; with a length, a shorter or longer array is an error first:
+    // "needs at least 3 elements, has 2".
     template <typename Fn>
     void OptionalArray(std::string_view key, Fn&& fn) const {
-        if (const JsonValue* value = Find(key)) Child(key, *value).ForEachElement(fn);
+        OptionalArray(key, ArrayLength{}, fn);
     }
     template <typename Fn>
     void RequiredArray(std::string_view key, Fn&& fn) const {
-        Child(key, Get(key)).ForEachElement(fn);
+        RequiredArray(key, ArrayLength{}, fn);
+    }
+    template <typename Fn>
+    void OptionalArray(std::string_view key, ArrayLength length, Fn&& fn) const {
+        if (const JsonValue* value = Find(key)) Child(key, *value).ForEachElement(length, fn);
+    }
+    template <typename Fn>
+    void RequiredArray(std::string_view key, ArrayLength length, Fn&& fn) const {
+        Child(key, Get(key)).ForEachElement(length, fn);
+    }
+
+    // The array of numbers at key into out, replacing what out held; each
+    // element must lie in each.
+    template <JsonNumber T>
+    void OptionalNumbers(std::string_view key, std::vector<T>& out, ArrayLength length = {},
+                         std::type_identity_t<NumberRange<T>> each = {}) const {
+        if (Has(key)) RequiredNumbers(key, out, length, each);
+    }
+    template <JsonNumber T>
+    void RequiredNumbers(std::string_view key, std::vector<T>& out, ArrayLength length = {},
+                         std::type_identity_t<NumberRange<T>> each = {}) const {
+        out.clear();
+        RequiredArray(key, length, [&out, &each](const JsonReader& element) {
+            T value{};
+            element.ReadNode(value);
+            if (!each.Holds(value)) element.FailRange({}, each.Problem());
+            out.push_back(value);
+        });
     }
 
     // Calls fn(const JsonReader& object) for the object at key.
@@ -103,7 +171,11 @@ public:
     // For a reader whose node is itself an array.
     template <typename Fn>
     void ForEachElement(Fn&& fn) const {
-        ExpectArray();
+        ForEachElement(ArrayLength{}, fn);
+    }
+    template <typename Fn>
+    void ForEachElement(ArrayLength length, Fn&& fn) const {
+        ExpectArray(length);
         for (std::size_t i = 0; i < _node->size(); ++i) fn(Element(i));
     }
 
@@ -123,23 +195,26 @@ private:
     JsonReader Child(std::string_view key, const JsonValue& value) const;
     JsonReader Element(std::size_t index) const;
     const JsonReader& ExpectObject() const;
-    const JsonReader& ExpectArray() const;
+    void ExpectArray(ArrayLength length) const;
+    // This node itself as a number, for array elements.
+    void ReadNode(std::int32_t& out) const;
+    void ReadNode(std::int64_t& out) const;
+    void ReadNode(float& out) const;
+    void ReadNode(double& out) const;
     std::int64_t ToEnumInteger(std::string_view key, const JsonValue& value) const;
-    [[noreturn]] void FailEnum(std::string_view key, std::int64_t value,
-                               const std::string& allowed) const;
+    // problem + ", got " + the value at key (this node for an empty key) as written.
+    [[noreturn]] void FailRange(std::string_view key, const std::string& problem) const;
+    // "12 is not an allowed value (<allowed>)", "\"double\" is not ...".
+    [[noreturn]] void FailEnumInteger(std::string_view key, std::int64_t integer,
+                                      const std::string& allowed) const;
+    [[noreturn]] void FailEnumName(std::string_view key, const std::string& allowed) const;
 
-    template <typename E>
-    E ToEnum(std::string_view key, const JsonValue& value, std::span<const E> allowed) const {
+    template <typename E, std::size_t N>
+    E ToEnum(std::string_view key, const JsonValue& value, const EnumTable<E, N>& table) const {
         const std::int64_t integer = ToEnumInteger(key, value);
-        for (E candidate : allowed) {
-            if (static_cast<std::int64_t>(candidate) == integer) return candidate;
-        }
-        std::string list;
-        for (E candidate : allowed) {
-            if (!list.empty()) list += ", ";
-            list += std::to_string(static_cast<std::int64_t>(candidate));
-        }
-        FailEnum(key, integer, list);
+        const EnumEntry<E>* entry = table.FindInteger(integer);
+        if (!entry) FailEnumInteger(key, integer, table.ListIntegers());
+        return entry->value;
     }
 
     const JsonValue* _node = nullptr;

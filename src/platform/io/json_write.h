@@ -19,6 +19,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/io/enum_table.h"
 #include "platform/io/json_value.h"
 
 namespace platform::json {
@@ -26,7 +27,8 @@ namespace platform::json {
 JsonValue Number(float value);
 JsonValue Number(double value);
 
-// Enums are written as their integer values.
+// Enums are written as their integer values, also one outside the enum's
+// table: a save keeps the values a newer build wrote.
 template <EnumType E>
 JsonValue Enum(E value) {
     return JsonValue(static_cast<std::underlying_type_t<E>>(value));

@@ -7,19 +7,6 @@ using platform::JsonReader;
 using platform::JsonValue;
 namespace json = platform::json;
 
-namespace {
-
-// Saved enums keep any integer: a type this build does not know (written by
-// a newer one) is carried along, not treated as damage.
-template <class E>
-void OptionalEnum(const JsonReader& reader, std::string_view key, E& out) {
-    std::int32_t value = static_cast<std::int32_t>(out);
-    reader.Optional(key, value);
-    out = static_cast<E>(value);
-}
-
-}  // namespace
-
 JsonValue ToJson(const UpgradesData& data) {
     JsonValue entities = JsonValue::array();
     for (const UpgradeEntity& entity : data.upgradeEntities) {
@@ -67,7 +54,9 @@ UpgradesData ReadUpgradesData(const JsonReader& reader) {
     UpgradesData data;
     reader.OptionalArray("upgradeEntities", [&data](const JsonReader& item) {
         UpgradeEntity& entity = data.upgradeEntities.emplace_back();
-        OptionalEnum(item, "upgradeType", entity.upgradeType);
+        // Saved enums keep any integer: a type this build does not know
+        // (written by a newer one) is carried along, not treated as damage.
+        item.OptionalKeepingUnknown("upgradeType", entity.upgradeType);
         item.Optional("upgradeLevel", entity.upgradeLevel);
     });
     return data;
@@ -88,7 +77,7 @@ CoreValues ReadCoreValues(const JsonReader& reader) {
     }
     reader.OptionalArray("currencyEntities", [&values](const JsonReader& item) {
         CurrencyEntity& currency = values.currencyEntities.emplace_back();
-        OptionalEnum(item, "currencyType", currency.currencyType);
+        item.OptionalKeepingUnknown("currencyType", currency.currencyType);
         item.Optional("value", currency.value);
     });
     reader.Optional("goldEarnedOnLvl", values.goldEarnedOnLvl);

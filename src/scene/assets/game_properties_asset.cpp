@@ -3,19 +3,22 @@
 #include "platform/io/json_parse.h"
 #include "scene/assets/json_shapes.h"
 
+using platform::NonNegative;
+using platform::Positive;
+
 GameProperties ReadGameProperties(const platform::JsonReader& r) {
     GameProperties p;
     r.Required("unitLookAtSmoothness", p.unitLookAtSmoothness);
     r.Required("endLevelGoldBonus", p.endLevelGoldBonus);
-    r.Required("averageLevelDuration", p.averageLevelDuration);
+    r.Required("averageLevelDuration", p.averageLevelDuration, Positive());
     RequiredRange(r, "averageLevelDurationModifierRange", p.averageLevelDurationModifierRange);
-    r.Required("bossLevelFrequency", p.bossLevelFrequency);
+    r.Required("bossLevelFrequency", p.bossLevelFrequency, NonNegative());
     r.Required("initLevelEnemiesHpCoef", p.initLevelEnemiesHpCoef);
     r.Required("initLevelEnemiesDamageCoef", p.initLevelEnemiesDamageCoef);
     r.Required("enemiesHpIncrementor", p.enemiesHpIncrementor);
     r.Required("enemiesDamageIncrementor", p.enemiesDamageIncrementor);
     RequiredRange(r, "monsterSpawnDelayRange", p.monsterSpawnDelayRange);
-    RequiredRange(r, "monsterOnLevelRange", p.monsterOnLevelRange);
+    RequiredRange(r, "monsterOnLevelRange", p.monsterOnLevelRange, NonNegative());
     r.Required("zuvaVehicleMovingSpeed", p.zuvaVehicleMovingSpeed);
     r.Required("cameraOrthoSizeModifier", p.cameraOrthoSizeModifier);
     r.Required("attackRangeChangeSmoothness", p.attackRangeChangeSmoothness);
@@ -23,10 +26,6 @@ GameProperties ReadGameProperties(const platform::JsonReader& r) {
     RequiredColor(r, "unitDamageTakenColor", p.unitDamageTakenColor);
     r.Required("monsterSpawningCircleSegmentAngle", p.monsterSpawningCircleSegmentAngle);
     RequiredRange(r, "monsterSpawningDisRange", p.monsterSpawningDisRange);
-
-    if (p.bossLevelFrequency < 0) r.Fail("bossLevelFrequency", "must not be negative");
-    if (p.averageLevelDuration <= 0.0f) r.Fail("averageLevelDuration", "must be above 0");
-    if (p.monsterOnLevelRange.x < 0.0f) r.Fail("monsterOnLevelRange", "must not be negative");
     return p;
 }
 

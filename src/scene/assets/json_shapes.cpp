@@ -24,7 +24,11 @@ void RequiredColor(const platform::JsonReader& reader, std::string_view key, Col
     });
 }
 
-void RequiredRange(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out) {
-    RequiredVec2(reader, key, out);
+void RequiredRange(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out,
+                   platform::NumberRange<float> each) {
+    reader.RequiredObject(key, [&out, &each](const platform::JsonReader& r) {
+        r.Required("x", out.x, each);
+        r.Required("y", out.y, each);
+    });
     if (out.x > out.y) reader.Fail(key, "range minimum x is above its maximum y");
 }

@@ -10,5 +10,7 @@
 void RequiredVec2(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out);
 void RequiredVec3(const platform::JsonReader& reader, std::string_view key, platform::Vec3& out);
 void RequiredColor(const platform::JsonReader& reader, std::string_view key, Color& out);
-// A range {"x": min, "y": max} whose min is not above its max.
-void RequiredRange(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out);
+// A range {"x": min, "y": max} whose min is not above its max; both ends
+// must lie in each.
+void RequiredRange(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out,
+                   platform::NumberRange<float> each = {});

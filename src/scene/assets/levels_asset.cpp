@@ -8,12 +8,10 @@ std::vector<MonsterSpawnProps> ReadMonsterSpawnProps(const platform::JsonReader&
     std::vector<MonsterSpawnProps> rows;
     reader.RequiredArray("monsterSpawnProps", [&rows](const platform::JsonReader& r) {
         MonsterSpawnProps row;
-        r.Required(
-            "monsterType", row.monsterType,
-            {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1});
+        r.Required("monsterType", row.monsterType, kMonsterTypeTable);
         r.Required("startValue", row.startValue);
         r.Required("levelIncrementor", row.levelIncrementor);
-        r.Required("minLevel", row.minLevel);
+        r.Required("minLevel", row.minLevel, platform::Positive());
         r.Required("maxAmount", row.maxAmount);
         for (const MonsterSpawnProps& earlier : rows) {
             if (earlier.monsterType == row.monsterType) {
@@ -21,7 +19,6 @@ std::vector<MonsterSpawnProps> ReadMonsterSpawnProps(const platform::JsonReader&
                        fmt::format("a second row for {}", ToString(row.monsterType)));
             }
         }
-        if (row.minLevel < 1) r.Fail("minLevel", "must be at least 1");
         rows.push_back(row);
     });
     return rows;

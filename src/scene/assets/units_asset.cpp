@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "effects/object_type.h"
 #include "platform/animation/animator_controller_loader.h"
 #include "platform/io/json_parse.h"
 #include "units/props/melee_fighting_props.h"
@@ -9,38 +10,39 @@
 
 namespace {
 
+using platform::InRange;
 using platform::JsonReader;
+using platform::NonNegative;
+using platform::Positive;
+
+// The hero throws bolts only.
+constexpr auto kHeroProjectileTable = kObjectTypeTable.Only<ObjectType::ZuvaBolt>();
 
 void ReadUnitProps(const JsonReader& r, UnitPropsSO& p) {
-    r.Required("attackType", p.attackType, {AttackType::Melee, AttackType::Range});
+    r.Required("attackType", p.attackType, kAttackTypeTable);
     r.Required("damage", p.damage);
     r.Required("hp", p.hp);
     r.Required("canRegenerateHp", p.canRegenerateHp);
     r.Required("hasDamageEffect", p.hasDamageEffect);
     r.Required("singleAttackType", p.singleAttackType);
-    r.Required("movingSpeed", p.movingSpeed);
+    r.Required("movingSpeed", p.movingSpeed, NonNegative());
     r.Required("movingAcceleration", p.movingAcceleration);
     r.Required("movementStopThreshold", p.movementStopThreshold);
     r.Required("facingTargetSmoothness", p.facingTargetSmoothness);
     r.Required("projectileLookAtSmoothness", p.projectileLookAtSmoothness);
-    r.Required("attackRange", p.attackRange);
+    r.Required("attackRange", p.attackRange, NonNegative());
     r.Required("stopAttackingRange", p.stopAttackingRange);
     r.Required("modelRadius", p.modelRadius);
     r.Required("chestHeightOffset", p.chestHeightOffset);
     r.Required("criticalAttackModifier", p.criticalAttackModifier);
     r.Required("hasCriticalAttack", p.hasCriticalAttack);
-    if (p.movingSpeed < 0.0f) r.Fail("movingSpeed", "must not be negative");
-    if (p.attackRange < 0.0f) r.Fail("attackRange", "must not be negative");
 }
 
 std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
     std::vector<AnimationData> rows;
     r.RequiredArray("animationData", [&rows](const JsonReader& e) {
         AnimationData row;
-        e.Required(
-            "animationType", row.animationType,
-            {AnimationType::Move, AnimationType::Attack, AnimationType::Idle, AnimationType::Die,
-             AnimationType::AttackIdle, AnimationType::Run, AnimationType::DamageTaken});
+        e.Required("animationType", row.animationType, kAnimationTypeTable);
         e.Required("animationTrigger", row.animationTrigger);
         e.Required("animationVariants", row.animationVariants);
         rows.push_back(row);
@@ -50,11 +52,9 @@ std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
 
 UnitBody ReadBody(const JsonReader& r, bool withScale) {
     UnitBody body;
-    if (withScale) r.Required("scale", body.scale);
-    r.Required("bodyRadius", body.bodyRadius);
+    if (withScale) r.Required("scale", body.scale, Positive());
+    r.Required("bodyRadius", body.bodyRadius, Positive());
     r.Required("bodyHeight", body.bodyHeight);
-    if (body.scale <= 0.0f) r.Fail("scale", "must be above 0");
-    if (body.bodyRadius <= 0.0f) r.Fail("bodyRadius", "must be above 0");
     return body;
 }
 
@@ -84,9 +84,8 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         r.RequiredObject("fightingProps", [&](const JsonReader& f) {
             f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
             f.Required("projectileThrowDelay", fighting->projectileThrowDelay);
-            f.Required("projectileSpeed", fighting->projectileSpeed);
-            f.Required("projectileType", fighting->projectileType, {ObjectType::ZuvaBolt});
-            if (fighting->projectileSpeed <= 0.0f) f.Fail("projectileSpeed", "must be above 0");
+            f.Required("projectileSpeed", fighting->projectileSpeed, Positive());
+            f.Required("projectileType", fighting->projectileType, kHeroProjectileTable);
         });
         props->fightingProps = fighting;
         assets.hero.unitProps = props;
@@ -98,9 +97,7 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
 
     reader.RequiredArray("monsters", [&](const JsonReader& r) {
         MonsterAsset monster;
-        r.Required(
-            "monsterType", monster.monsterType,
-            {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1});
+        r.Required("monsterType", monster.monsterType, kMonsterTypeTable);
         for (const MonsterAsset& earlier : assets.monsters) {
             if (earlier.monsterType == monster.monsterType) {
                 r.Fail("monsterType",
@@ -119,11 +116,7 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         auto fighting = std::make_shared<MeleeFightingProps>();
         r.RequiredObject("fightingProps", [&](const JsonReader& f) {
             f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
-            f.Required("impactPointInAnimation", fighting->impactPointInAnimation);
-            if (fighting->impactPointInAnimation < 0.0f ||
-                fighting->impactPointInAnimation > 1.0f) {
-                f.Fail("impactPointInAnimation", "must lie in [0, 1]");
-            }
+            f.Required("impactPointInAnimation", fighting->impactPointInAnimation, InRange(0, 1));
         });
         props->fightingProps = fighting;
         monster.unitProps = props;
@@ -133,8 +126,7 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         monster.body = ReadBody(r, true);
         assets.monsters.push_back(std::move(monster));
     });
-    for (MonsterType type :
-         {MonsterType::Simple, MonsterType::Fast, MonsterType::Heavy, MonsterType::Boss_1}) {
+    for (MonsterType type : kMonsterTypeTable.Values()) {
         bool found = false;
         for (const MonsterAsset& m : assets.monsters) found |= m.monsterType == type;
         if (!found) reader.Fail("monsters", fmt::format("no entry for {}", ToString(type)));

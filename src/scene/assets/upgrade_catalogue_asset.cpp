@@ -1,8 +1,6 @@
 #include "scene/assets/upgrade_catalogue_asset.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -13,19 +11,10 @@ namespace {
 
 UpgradeValuePair ReadValuePair(const platform::JsonReader& r) {
     UpgradeValuePair pair{};
-    r.Required("upgradeValueType", pair.upgradeValueType, std::span(kAllUpgradeValueTypes));
-    r.Required("balanceCalculationType", pair.balanceCalculationType,
-               std::span(kAllBalanceCalculationTypes));
+    r.Required("upgradeValueType", pair.upgradeValueType, kUpgradeValueTypeTable);
+    r.Required("balanceCalculationType", pair.balanceCalculationType, kBalanceCalculationTypeTable);
     r.Required("initialValue", pair.initialValue);
-    r.RequiredArray("rates", [&pair](const platform::JsonReader& element) {
-        const platform::JsonValue& node = element.Node();
-        if (!node.is_number()) element.Fail("", "expected a number");
-        const double rate = node.get<double>();
-        if (!(std::abs(rate) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-            element.Fail("", "does not fit a 32-bit float");
-        }
-        pair.rates.push_back(static_cast<float>(rate));
-    });
+    r.RequiredNumbers("rates", pair.rates);
     const std::size_t needed =
         pair.balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
     if (pair.rates.size() < needed) {
@@ -41,9 +30,8 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
     r.Required("upgradeName", upgrade.upgradeName);
     r.Required("maxLevel", upgrade.maxLevel);
     r.Required("valueFormat", upgrade.valueFormat);
-    r.Required("upgradeType", upgrade.upgradeType, std::span(kAllUpgradeTypes));
-    r.Required("upgradeChapterType", upgrade.upgradeChapterType,
-               std::span(kAllUpgradeChapterTypes));
+    r.Required("upgradeType", upgrade.upgradeType, kUpgradeTypeTable);
+    r.Required("upgradeChapterType", upgrade.upgradeChapterType, kUpgradeChapterTypeTable);
     r.RequiredArray("upgradeValuePairs", [&upgrade](const platform::JsonReader& element) {
         upgrade.upgradeValuePairs.push_back(ReadValuePair(element));
     });
@@ -52,7 +40,7 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
     if (upgrade.valueFormat.find("{0}") == std::string::npos) {
         r.Fail("valueFormat", "needs the placeholder {0}");
     }
-    for (UpgradeValueType type : kAllUpgradeValueTypes) {
+    for (UpgradeValueType type : kUpgradeValueTypeTable.Values()) {
         const auto count =
             std::count_if(upgrade.upgradeValuePairs.begin(), upgrade.upgradeValuePairs.end(),
                           [type](const UpgradeValuePair& p) { return p.upgradeValueType == type; });
@@ -83,7 +71,7 @@ UpgradeCatalogue ReadUpgradeCatalogue(const platform::JsonReader& reader) {
         element.Required("chapterIconSprite", chapter.chapterIconSprite);
         element.Required("upgradeBgSprite", chapter.upgradeBgSprite);
         element.Required("upgradeChapterType", chapter.upgradeChapterType,
-                         std::span(kAllUpgradeChapterTypes));
+                         kUpgradeChapterTypeTable);
         for (const UpgradesChapterSO& earlier : catalogue.chapters) {
             if (earlier.upgradeChapterType == chapter.upgradeChapterType) {
                 element.Fail(

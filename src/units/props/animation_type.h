@@ -2,7 +2,9 @@
 // The logical animation states a unit asks its model for. Each unit's table
 // (AnimationData rows) maps them to trigger parameters of its state machine.
 
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class AnimationType : int {
     Move = 0,
@@ -14,16 +16,15 @@ enum class AnimationType : int {
     DamageTaken = 6,
 };
 
-// The name used in log lines ("Run"); a value outside the enumeration reads "Unknown".
-constexpr std::string_view ToString(AnimationType type) {
-    switch (type) {
-        case AnimationType::Move: return "Move";
-        case AnimationType::Attack: return "Attack";
-        case AnimationType::Idle: return "Idle";
-        case AnimationType::Die: return "Die";
-        case AnimationType::AttackIdle: return "AttackIdle";
-        case AnimationType::Run: return "Run";
-        case AnimationType::DamageTaken: return "DamageTaken";
-    }
-    return "Unknown";
-}
+inline constexpr auto kAnimationTypeTable = platform::MakeEnumTable<AnimationType>({
+    {"Move", AnimationType::Move},
+    {"Attack", AnimationType::Attack},
+    {"Idle", AnimationType::Idle},
+    {"Die", AnimationType::Die},
+    {"AttackIdle", AnimationType::AttackIdle},
+    {"Run", AnimationType::Run},
+    {"DamageTaken", AnimationType::DamageTaken},
+});
+
+// The name used in log lines ("Run").
+inline std::string ToString(AnimationType type) { return kAnimationTypeTable.ToString(type); }

@@ -1,17 +1,18 @@
 #pragma once
 // The two sides of every fight. Units of the same type never fight each other.
 
-#include <string_view>
+#include <string>
+
+#include "platform/io/enum_table.h"
 
 enum class UnitType : int {
     Zuva = 0,
     Monster = 1,
 };
 
-constexpr std::string_view ToString(UnitType type) {
-    switch (type) {
-        case UnitType::Zuva: return "Zuva";
-        case UnitType::Monster: return "Monster";
-    }
-    return "Unknown";
-}
+inline constexpr auto kUnitTypeTable = platform::MakeEnumTable<UnitType>({
+    {"Zuva", UnitType::Zuva},
+    {"Monster", UnitType::Monster},
+});
+
+inline std::string ToString(UnitType type) { return kUnitTypeTable.ToString(type); }

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingStates", [](JsonValue& r) { r.erase("states"); },
                   "states: missing field"},
         ErrorCase{"NoStates", [](JsonValue& r) { r["states"] = JsonValue::array(); },
-                  "states: needs at least one state"},
+                  "states: needs at least 1 element, has 0"},
         ErrorCase{"MissingDefaultState", [](JsonValue& r) { r.erase("defaultState"); },
                   "defaultState: missing field"},
         ErrorCase{"UnknownDefaultState", [](JsonValue& r) { r["defaultState"] = "Walk"; },
@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "parameters[4].name: duplicate parameter name \"AttackType\""},
         ErrorCase{"UnknownParameterType",
                   [](JsonValue& r) { r["parameters"][2]["type"] = "double"; },
-                  "parameters[2].type: unknown parameter type \"double\" (expected trigger, int, "
-                  "float or bool)"},
+                  "parameters[2].type: \"double\" is not an allowed value (trigger, int, float, "
+                  "bool)"},
         ErrorCase{"ParameterTypeNotString", [](JsonValue& r) { r["parameters"][2]["type"] = 2; },
                   "parameters[2].type: expected string, got 2"},
         ErrorCase{"TriggerDefault", [](JsonValue& r) { r["parameters"][0]["default"] = false; },
@@ -280,9 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "anyStateTransitions[1].conditions[0].parameter: unknown parameter \"Atack\""},
         ErrorCase{"UnknownMode",
                   [](JsonValue& r) { Transition(r, 1)["conditions"][0]["mode"] = "bigger"; },
-                  "transitions[1].conditions[0].mode: unknown condition mode \"bigger\" (expected "
-                  "trigger, true, "
-                  "false, greater, less, equals or notEquals)"},
+                  "transitions[1].conditions[0].mode: \"bigger\" is not an allowed value "
+                  "(trigger, true, false, greater, less, equals, notEquals)"},
         ErrorCase{"ComparisonOnBool",
                   [](JsonValue& r) {
                       r["anyStateTransitions"][0]["conditions"][0] = {

@@ -23,7 +23,8 @@ using testing::StartsWith;
 namespace json = platform::json;
 
 enum class UpgradeType { Damage = 0, Speed = 3 };
-constexpr UpgradeType kUpgradeTypes[] = {UpgradeType::Damage, UpgradeType::Speed};
+constexpr auto kUpgradeTypeTable = platform::MakeEnumTable<UpgradeType>(
+    {{"Damage", UpgradeType::Damage}, {"Speed", UpgradeType::Speed}});
 
 struct Upgrade {
     UpgradeType type = UpgradeType::Damage;
@@ -43,7 +44,7 @@ struct SaveRecord {
 };
 
 void ReadUpgrade(const JsonReader& r, Upgrade& u) {
-    r.Required("type", u.type, kUpgradeTypes);
+    r.Required("type", u.type, kUpgradeTypeTable);
     r.Required("maxLevel", u.maxLevel);
     r.Optional("price", u.price);
     if (u.maxLevel <= 0) r.Fail("maxLevel", "must be positive");
@@ -67,7 +68,7 @@ SaveRecord ReadSave(const std::string& text) {
     r.Optional("speed", save.speed);
     r.Optional("tutorialSeen", save.tutorialSeen);
     r.Optional("name", save.name);
-    r.Optional("favourite", save.favourite, {UpgradeType::Damage, UpgradeType::Speed});
+    r.Optional("favourite", save.favourite, kUpgradeTypeTable);
     r.OptionalArray("currencyEntities", [&](const JsonReader& e) {
         e.Optional("value", save.currencies.emplace_back());
     });
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kReadUpgrades, "upgrades[3].maxLevel: missing field"},
         ErrorCase{"MissingArray", "{}", kReadUpgrades, "upgrades: missing field"},
         ErrorCase{"EnumOutsideSet", R"({"upgrades":[{"type":2,"maxLevel":1}]})", kReadUpgrades,
-                  "upgrades[0].type: 2 is not an allowed value (0, 3)"},
+                  "upgrades[0].type: 2 is not an allowed value (0 = Damage, 3 = Speed)"},
         ErrorCase{"EnumNotInteger", R"({"upgrades":[{"type":"Speed","maxLevel":1}]})",
                   kReadUpgrades, "upgrades[0].type: expected integer, got string"},
         ErrorCase{"RecordCheck", R"({"upgrades":[{"type":0,"maxLevel":0}]})", kReadUpgrades,
