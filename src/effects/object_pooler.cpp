@@ -15,7 +15,7 @@ std::string ContainerName(const platform::ObjectTemplate& recipe) {
 
 }  // namespace
 
-ObjectPooler::ObjectPooler(std::vector<Pool> pools) : pools(std::move(pools)) {}
+ObjectPooler::ObjectPooler(std::vector<Pool> poolsToBuild) : pools(std::move(poolsToBuild)) {}
 
 void ObjectPooler::OnCreated() {
     instance = this;

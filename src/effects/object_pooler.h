@@ -45,7 +45,7 @@ public:
     // when destroyed.
     static inline ObjectPooler* instance = nullptr;
 
-    explicit ObjectPooler(std::vector<Pool> pools = {});
+    explicit ObjectPooler(std::vector<Pool> poolsToBuild = {});
 
     // Authored; read by InitPools at creation.
     std::vector<Pool> pools;

@@ -26,13 +26,13 @@ std::shared_ptr<const platform::ObjectTemplate> FloatingTextTemplate() {
         });
 }
 
-EffectsTestScene::EffectsTestScene(std::vector<Pool> pools, bool withEffectsManager,
+EffectsTestScene::EffectsTestScene(std::vector<Pool> poolsToBuild, bool addEffectsManager,
                                    double realFrameSeconds)
-    : pools(std::move(pools)),
-      withEffectsManager(withEffectsManager),
+    : pools(std::move(poolsToBuild)),
+      withEffectsManager(addEffectsManager),
       engine([this](platform::Scene& scene) {
-          scene.CreateObject("ObjectPooler").AddComponent<ObjectPooler>(this->pools);
-          if (this->withEffectsManager) {
+          scene.CreateObject("ObjectPooler").AddComponent<ObjectPooler>(pools);
+          if (withEffectsManager) {
               auto& effects = scene.CreateObject("EffectsManager").AddComponent<EffectsManager>();
               effects.expSprite = "exp_icon";
               effects.expTextColor = Color{0.2f, 0.4f, 1.0f, 1.0f};

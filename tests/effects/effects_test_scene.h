@@ -29,7 +29,7 @@ std::shared_ptr<const platform::ObjectTemplate> FloatingTextTemplate();
 
 struct EffectsTestScene {
     explicit EffectsTestScene(
-        std::vector<Pool> pools, bool withEffectsManager = false,
+        std::vector<Pool> poolsToBuild, bool addEffectsManager = false,
         double realFrameSeconds = platform::HeadlessDriver::kDefaultFrameSeconds);
 
     ObjectPooler& pooler() const { return *ObjectPooler::instance; }

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DropAboveTheGround", {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f}, {3.0f, 1.25f, 0.0f}},
         // Killed at the hero's horizontal position: straight up.
         LandingCase{"HeroRightAbove", {5.0f, 3.0f, 7.0f}, {5.0f, 0.0f, 7.0f}, {5.0f, 0.25f, 7.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CoinLandingWithoutHero, LandsStraightAboveTheDropPoint) {
     CoinScene world({.withHero = false});

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndOfRun,
                          ::testing::Values(EndCase{"below_the_record", 7, 9, 9, 1.0f},
                                            EndCase{"above_the_record", 12, 9, 12, 3.0f},
                                            EndCase{"at_double_speed", 3, 1, 3, 2.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(LevelChange, TheLevelRewardIsPaidBeforeTheNewLevelIsAnnounced) {
     GameFixture game;

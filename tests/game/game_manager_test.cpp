@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CurrencyCase{"exp_gain", CurrencyType::Exp, 5.0, true, 0.0},
                       CurrencyCase{"gold_spend", CurrencyType::Gold, -3.0, false, 0.0},
                       CurrencyCase{"gold_zero", CurrencyType::Gold, 0.0, false, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(GameManagerTest, OverspendingGoesNegativeAndLaterGainsAddToIt) {
     GameFixture game;

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"BeyondFiftyUnits", 51.2f, true, false, false},
                       TapCase{"CoinLayerNotInTheMask", 10.0f, false, false, false},
                       TapCase{"ReleaseOverAPanel", 10.0f, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TapsHeld, PressingAndHoldingDoesNothingUntilTheRelease) {
     TapScene world;

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A long frame still makes one change.
         DriveCase{"LongFrame", {1000.0f, 1000.0f, 1000.0f}, 1, 1000.0f},
         DriveCase{"SteadyDrive", {50.0f, 84.0f, 130.0f, 168.0f, 200.0f, 260.0f}, 3, 260.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Tiles, NothingChangesOnceTheRunHasEnded) {
     GameManager::instance->isLevel = false;

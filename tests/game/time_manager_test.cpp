@@ -154,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortTimeScales,
                          testing::Values(ShortListCase{"two", {1, 2}, 2.0f, "2x"},
                                          ShortListCase{"one", {1}, 1.0f, "1x"},
                                          ShortListCase{"empty", {}, 1.0f, "authored"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

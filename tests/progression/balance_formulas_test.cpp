@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     10.0f,
                     {0.1f},
                     {11.0f, 12.1f, 13.31f, 14.641f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(BalanceFormulaErrors, UnknownTypeIsAnArgumentOutOfRangeNamingTheParameter) {
     const std::vector<float> rates{1.0f};

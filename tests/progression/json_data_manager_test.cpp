@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"maxLevel":4,"somethingNew":{"a":[1,2]},"currencyEntities":[{"currencyType":1,"value":1.5,"x":true}]})",
             4, 1.5},
         PartialFileCase{"empty_object", "{}", 1, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SaveData, OlderRecordGetsTheMissingEntriesAndKeepsUnknownOnes) {
     GameFixture game;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // another exception type and ended the program.
                       CorruptCase{"number_beyond_double", R"({"goldEarnedOnLvl":2.7e77777})",
                                   "number overflow parsing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SaveData, FailedSaveKeepsThePreviousFileAndTheGameGoesOn) {
     GameFixture game;

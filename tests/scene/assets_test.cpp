@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             "upgrades[0].upgradeValuePairs[2].rates: ArithmeticArithmetic needs 2 rates, has 1"},
         BadCatalogueCase{"no_chapter", [](nlohmann::json& d) { d["chapters"].erase(2); },
                          "upgrades[8].upgradeChapterType: no chapter of type ExperienceGain"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Assets, EveryAnimatorLoads) {
     for (const char* name : {"hero", "monster", "vehicle", "horse", "upgrades_block"}) {

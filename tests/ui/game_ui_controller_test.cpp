@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HpCase{"sliver_below_zero", -0.4f, 100.0f, "0/100", 0.0f},
                     HpCase{"dead", 0.0f, 100.0f, "0/100", 0.0f},
                     HpCase{"no_initial_health", 5.0f, 0.0f, "5/0", 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HudTest, ShowsTheGivenUnitsHealth) {
     StandInUnit& unit = scene().CreateObject("Unit").AddComponent<StandInUnit>();
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Durations, LvlBar,
                          testing::Values(LvlBarCase{"ten_seconds", 10.0f},
                                          LvlBarCase{"three_seconds", 3.0f},
                                          LvlBarCase{"one_minute", 60.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HudTest, LvlBarGivenALevelShowsItAndTheNext) {
     hud->SetupLvlBar(5.0f, 19);

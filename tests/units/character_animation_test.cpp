@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimationVariants,
                                            // 99 is the parameter's default: never written.
                                            VariantCase{"NoneSetsNoInteger", 0, {99}},
                                            VariantCase{"NegativeSetsNoInteger", -2, {99}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CharacterAnimation, AMissingRowWarnsWithTheStateNameAndSetsNothing) {
     Table({{AnimationType::Attack, "Attack", 3}});

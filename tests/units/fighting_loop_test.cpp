@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimingCase{"TwicePerSecond", 2.0f, 1.5f, 3.0f, 1.0f / 3.0f, 0.5},
                       TimingCase{"SlowerThanTheAnimation", 0.5f, 1.5f, 1.0f, 1.0f, 2.0},
                       TimingCase{"ExactFit", 1.0f, 1.0f, 1.0f, 1.0f, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(UnitScene, ADeadAttackerNeitherAttacksNorTurns) {
     TestUnit& attacker = MakeUnit("attacker", UnitType::Monster, Vec3{0.0f}, PropsWithAnim(1.0f));
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeleeImpact,
                                            ImpactCase{"TwiceAsFast", 2.0f, 1.0f, 0.4f, 0.2},
                                            ImpactCase{"SlowAttacksKeepTheAnimationSpeed", 0.5f,
                                                       1.0f, 0.4f, 0.4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The first draw of Random::Range(0, 100) after seeding.
 int FirstDraw(std::uint64_t seed) {
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopAttackingRange,
                          ::testing::Values(RangeCase{"Closer", 1.0f, true},
                                            RangeCase{"ExactlyAtTheLimit", 3.0f, true},
                                            RangeCase{"PastTheLimit", 3.5f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace units_test

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      100.0f, false, false},
         PurchaseCase{"ExperiencePerEnemy", UpgradeType::ExperiencePerEnemy, 14.0f, 100.0f, 2.0f,
                      100.0f, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HeroUpgrades, ARunHealthPurchaseRegeneratesUpToTheNewMaximumExactly) {
     fixture.upgrades().MakeUpgrade(UpgradeType::Health, false);

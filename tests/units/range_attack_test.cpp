@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Speed 0.5 never slows the animation: m = 1.
         TimingCase{"ASlowAttackKeepsTheAuthoredTiming", 1.0f, 0.5f, 0.5f, 10.0f, 20.0f, 0.5, 0.5},
         TimingCase{"ALongAnimationSpedUp", 2.0f, 0.25f, 1.0f, 5.0f, 10.0f, 0.25, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- growth ---
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoltGrowth,
                          ::testing::Values(GrowthCase{"UnitScale", 1.0f, 0.4f},
                                            GrowthCase{"DoubleScale", 2.0f, 0.2f},
                                            GrowthCase{"HalfScale", 0.5f, 0.8f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- contact ---
 
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "There is no object pooler for [ZuvaBolt] object type"},
                       SkippedCase{"MeleeProps", Spoil::MeleeProps, LogLevel::Error,
                                   "Unit [Hero] fights at range without range fighting props"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RangeAttack, AReusedBoltCountsNoContactWithItsOldTargetWhileInTheHand) {
     rows[1] = {UpgradeType::AttackSpeed, 0.5f, 0.0f, 5.0f};

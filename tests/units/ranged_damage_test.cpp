@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangedCase{"HeightIsIgnored", UnitType::Zuva, Vec3{6.0f, 5.0f, 8.0f}, 12.0f},
         RangedCase{"AtDistanceZeroExactlyTheDamage", UnitType::Zuva, Vec3{0.0f, 3.0f, 0.0f}, 10.0f},
         RangedCase{"OnlyTheHeroGetsTheBonus", UnitType::Monster, Vec3{6.0f, 0.0f, 8.0f}, 10.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The ranged hit lands even when the attacker has died meanwhile.
 TEST_F(UnitScene, ARangedHitIsDealtByADeadAttackerAndEndsTheFight) {

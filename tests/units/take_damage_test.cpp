@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                               50.0f,
                               0.0f,
                               {"OnDeath hp=0 dead", "dead", "damageTaken 50"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TakeDamage, HitsOnTheDeadAreIgnoredAndDeadListenersAreGone) {
     TestUnit& unit = Unit(10.0f);

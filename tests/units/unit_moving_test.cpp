@@ -19,12 +19,11 @@ protected:
     static constexpr float kDt = 0.125f;
 
     UnitMoving() : UnitScene(kDt) {
-        auto props = Props();
+        props = Props();
         props->movingSpeed = 2.0f;
         props->movingAcceleration = 4.0f;
         props->movementStopThreshold = 0.5f;
         props->facingTargetSmoothness = 100.0f;  // faces its way at once
-        this->props = props;
     }
     // The walker at the origin; a target object at `at`.
     void Build(Vec3 at) {

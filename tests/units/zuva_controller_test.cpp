@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetupCase{"FractionsAreCut", 12.9f, 7.5f, 0.75f, 12.0f, 7.0f},
                       SetupCase{"WholeValuesStay", 40.0f, 3.0f, 2.0f, 40.0f, 3.0f},
                       SetupCase{"JustBelowTheNextWhole", 99.999f, 10.99f, 1.25f, 99.0f, 10.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HeroScene, SetUpDrawsThePermanentRangeThenSmoothsTowardTheRunRange) {
     Start();
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 3-4-5: five units away in three axes, three on the ground.
                       NearestCase{"HeightCountsInTheDistance", Vec3{3.0f, 4.0f, 0.0f},
                                   Vec3{0.0f, 0.0f, 4.5f}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HeroTargets, OnlyTheDeadCurrentTargetLeavesTheList) {
     TestUnit& current = MakeEnemy("current", Vec3{0.0f, 0.0f, 2.0f});
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false},
                       RequestCase{"WhileFightingItIsOnlyListed", false, false, true, true, false},
                       RequestCase{"ADeadHeroOnlyListsIt", false, true, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HeroTargets, AnEnemyEnteringTheRangeIsFought) {
     TestUnit& enemy = MakeEnemy("enemy", Vec3{0.0f, 0.0f, 30.0f});

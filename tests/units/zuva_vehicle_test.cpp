@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WheelCase{"RadiusHalfAtPiIsATurnASecond", 0.5f, 3.1415927f, 360.0f},
                       WheelCase{"RadiusOneAtPiIsHalfATurnASecond", 1.0f, 3.1415927f, 180.0f},
                       WheelCase{"RadiusHalfAtHalfPiIsHalfATurnASecond", 0.5f, 1.5707964f, 180.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(HeroScene, AWheelWithoutSizeDoesNotTurnButTheVehicleRolls) {
     Start();
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Vec3{0.0f, 0.0f, 6.0f}},
                       RollCase{"StandsInTheMenu", false, true, 0.0f, 1.0f, Vec3{0.0f}},
                       RollCase{"StopsWhenTheHeroIsDead", true, false, 0.0f, 1.0f, Vec3{0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- the hero's death ---
 

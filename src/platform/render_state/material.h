@@ -25,8 +25,8 @@ struct MaterialColor {
 class Material {
 public:
     Material() = default;
-    explicit Material(std::string name, Color4 baseColor = kColorWhite)
-        : name(std::move(name)), baseColor(baseColor) {}
+    explicit Material(std::string materialName, Color4 base = kColorWhite)
+        : name(std::move(materialName)), baseColor(base) {}
 
     std::string name;
     Color4 baseColor{kColorWhite};

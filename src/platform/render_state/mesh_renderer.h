@@ -16,8 +16,8 @@ namespace platform {
 class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::string mesh, Material material)
-        : mesh(std::move(mesh)), _material(std::move(material)) {}
+    MeshRenderer(std::string meshName, Material material)
+        : mesh(std::move(meshName)), _material(std::move(material)) {}
 
     std::string mesh;
 

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Lenses, OrthographicCamera,
                                            OrthoCase{"Landscape", 2.0f, 1920, 1080, 3.5555556f},
                                            OrthoCase{"Square", 10.0f, 500, 500, 10.0f},
                                            OrthoCase{"SmallPhone", 12.5f, 720, 1600, 5.625f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CameraTest, ThePortraitReferenceIsTheDefaultSurface) {
     Scene scene;
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"OrthoHigher", CameraProjection::Orthographic, Vec2{0.5f, 0.4f}, 12.0f},
         ShowCase{"OrthoCorner", CameraProjection::Orthographic, Vec2{0.1f, 0.9f}, 3.0f},
         ShowCase{"PerspectiveOffCentre", CameraProjection::Perspective, Vec2{0.3f, 0.7f}, 8.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Values that would break the projection are refused; the old one stays.
 TEST(CameraTest, BadLensAndSurfaceValuesAreRefusedWithAWarning) {

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Points, RigFraming,
                          ::testing::Values(FramingCase{"Middle", 0.5f, 0.5f},
                                            FramingCase{"PanelOpen", 0.5f, 0.4f},
                                            FramingCase{"OffCentre", 0.3f, 0.7f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RigScene, TheLensSizeReachesTheCameraEachLateFrame) {
     Start([](CameraRig& r) { r.Lens().orthographicSize = 7.5f; });

@@ -203,7 +203,7 @@ TEST_P(RoutineHostEnd, RoutineStopsWithItsHost) {
 INSTANTIATE_TEST_SUITE_P(Cases, RoutineHostEnd,
                          ::testing::Values(HostCase{"destroyed", true},
                                            HostCase{"deactivated", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 Routine DestroyOwnHost(Scene* scene, Host* self, int* stepsAfter) {
     co_await Wait::NextFrame();

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LookCase{"forward", {0, 0, 1}}, LookCase{"back", {0, 0, -3}},
                       LookCase{"right", {2, 0, 0}}, LookCase{"diagonal", {1, 1, 1}},
                       LookCase{"straight_up", {0, 5, 0}}, LookCase{"straight_down", {0, -1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(GroundLook, TurnsAboutYOnlyAndKeepsTheFallbackStraightUpOrDown) {
     const Quat q = GroundLookRotation({3.0f, 4.0f, 0.0f});

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFaultTest,
                                          FaultCase{AtomicWriteStep::SyncFile, "sync file"},
                                          FaultCase{AtomicWriteStep::CloseFile, "close file"},
                                          FaultCase{AtomicWriteStep::Rename, "rename"}),
-                         [](const auto& info) {
-                             std::string name = info.param.stepName;
+                         [](const auto& paramInfo) {
+                             std::string name = paramInfo.param.stepName;
                              std::erase(name, ' ');
                              return name;
                          });

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt, "a/b/c", DataFolderSource::CommandLine},
                     ResolveCase{"TrailingSlashDropped", "cli/", std::nullopt, std::nullopt,
                                 std::nullopt, "cli", DataFolderSource::CommandLine}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(DataFolderTest, RelativeXdgDataHomeIsIgnored) {
     Set("XDG_DATA_HOME", "relative/share");

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ObjectIsNumber", R"({"a":1})",
                   [](const JsonReader& r) { r.OptionalObject("a", [](const JsonReader&) {}); },
                   "a: expected object, got 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(JsonReaderTest, OptionalOnlyRunsForPresentKeys) {
     const JsonValue doc = json::Parse(R"({"present":[1,2],"obj":{}})", "");

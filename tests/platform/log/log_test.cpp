@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LogFormatTest,
                                          FormatCase{"EscapedBraces", "{{{0}}}", "{a}"},
                                          FormatCase{"ExtraArgumentIgnored", "only {0}", "only a"},
                                          FormatCase{"FormatOptions", "[{1:03}]", "[002]"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(LogTest, TextWithoutArgumentsIsLoggedAsIs) {
     LogCapture capture;

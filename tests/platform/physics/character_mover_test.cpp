@@ -60,7 +60,7 @@ TEST_P(MoverSlide, EndsBesideTheWallHavingMovedAlongIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoverSlide,
                          ::testing::Values(SlideCase{"OneCall", 1}, SlideCase{"TenFrames", 10},
                                            SlideCase{"SixtyFrames", 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Mover, SlidesAlongATurnedWall) {
     // A wall turned 45 degrees: its face runs diagonally, so a move along +x
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoverHeight,
                                            HeightCase{"Downward", {-0.1f, -5.0f, 0.0f}},
                                            HeightCase{"IntoTheBall", {0.0f, 0.2f, 0.1f}},
                                            HeightCase{"Flat", {0.05f, 0.0f, -0.05f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Mover, AFloorItStandsInDoesNotPushIt) {
     Wall(Vec3{0.0f, -0.4f, 0.0f}, Vec3{40.0f, 1.0f, 40.0f});  // top at 0.1, above its feet
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoverPasses,
                                            PassCase{"LayerOutsideMask", false, 4, ~MaskOf({4}),
                                                     false},
                                            PassCase{"OwnCollider", false, 0, kAllLayers, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Mover, AWallMadeThisFrameOrBroughtBackBlocksAndAnInactiveOneDoesNot) {
     CharacterMover& mover = Walker(Vec3{0.0f});

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                 3.0f},
         RayCase{"BoxFromInside", box2, kNone, kOne, {0.0f, 0.0f, 5.5f}, kAlongZ, -1.0f},
         RayCase{"BoxFromAbove", box2, kNone, kOne, {0.5f, 9.0f, 5.5f}, {0.0f, -1.0f, 0.0f}, 8.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- masks, reach, triggers, sorting ---
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReachCase{"Unlimited", std::numeric_limits<float>::infinity(), true},
                       ReachCase{"Zero", 0.0f, false}, ReachCase{"Negative", -1.0f, false},
                       ReachCase{"NotANumber", std::nanf(""), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Rays, TriggersAreSeenUnlessLeftOut) {
     Target("zone", 3.0f, 0, true);

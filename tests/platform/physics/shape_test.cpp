@@ -65,7 +65,7 @@ Collider& AddBox(GameObject& o, Vec3 size, Vec3 center = Vec3{0.0f}) {
 }
 
 const auto sphere1 = [](GameObject& o) -> Collider& { return AddSphere(o, 1.0f); };
-const auto capsule = [](GameObject& o) -> Collider& { return AddCapsule(o, 0.5f, 3.0f); };
+const auto capsule3 = [](GameObject& o) -> Collider& { return AddCapsule(o, 0.5f, 3.0f); };
 const auto box2 = [](GameObject& o) -> Collider& { return AddBox(o, Vec3{2.0f}); };
 const auto unitBox = [](GameObject& o) -> Collider& { return AddBox(o, Vec3{1.0f}); };
 
@@ -94,32 +94,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosestPoint,
                                          {2.0f, 10.0f, 0.0f},
                                          {2.0f, 4.0f, 0.0f}},
                              ClosestCase{"CapsuleSide",
-                                         capsule,
+                                         capsule3,
                                          kPlain,
                                          {2.0f, 0.5f, 0.0f},
                                          {0.5f, 0.5f, 0.0f}},
                              ClosestCase{"CapsuleCap",
-                                         capsule,
+                                         capsule3,
                                          kPlain,
                                          {0.0f, 5.0f, 0.0f},
                                          {0.0f, 1.5f, 0.0f}},
                              ClosestCase{"CapsuleInside",
-                                         capsule,
+                                         capsule3,
                                          kPlain,
                                          {0.2f, 1.0f, 0.1f},
                                          {0.2f, 1.0f, 0.1f}},
                              ClosestCase{"CapsuleLyingAlongX",
-                                         capsule,
+                                         capsule3,
                                          Turned({0.0f, 0.0f, 90.0f}),
                                          {5.0f, 0.0f, 0.0f},
                                          {1.5f, 0.0f, 0.0f}},
                              ClosestCase{"CapsuleRadiusScalesByXZ",
-                                         capsule,
+                                         capsule3,
                                          Scaled({2.0f, 1.0f, 1.0f}),
                                          {3.0f, 0.0f, 0.0f},
                                          {1.0f, 0.0f, 0.0f}},
                              ClosestCase{"CapsuleHeightScalesByY",
-                                         capsule,
+                                         capsule3,
                                          Scaled({1.0f, 2.0f, 1.0f}),
                                          {0.0f, 9.0f, 0.0f},
                                          {0.0f, 3.0f, 0.0f}},
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosestPoint,
                                          Turned({0.0f, 90.0f, 0.0f}),
                                          {0.0f, 0.0f, -5.0f},
                                          {0.0f, 0.0f, -1.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PhysicsScene, BoundsEncloseTurnedShapes) {
     GameObject& lying = Place("lying", Vec3{0.0f});
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WorldShape::Box(Box({0, 2.9f, 0}, {1, 1, 1}, kEdgeUpX)), false},
         OverlapCase{"EdgesCrossedTouching", WorldShape::Box(Box({0, 0, 0}, {1, 1, 1}, kEdgeUpZ)),
                     WorldShape::Box(Box({0, 2.8f, 0}, {1, 1, 1}, kEdgeUpX)), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- exact distances against dense sampling ---
 

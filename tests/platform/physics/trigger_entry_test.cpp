@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"OtherCollider", Side::Other, Switch::Component, true},
                       SwitchCase{"TriggerObjectWithinAFrame", Side::Trigger, Switch::Object, false},
                       SwitchCase{"OtherObjectWithinAFrame", Side::Other, Switch::Object, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TriggerEntry, LeavingWhileSwitchedOffAndComingBackOutsideEntersNothing) {
     Sphere("zone", Vec3{0.0f}, 1.0f, true);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"BothHoldEachOther", 3, MaskOf({5}), 5, MaskOf({3}), false, {"zone"}},
         LayerCase{"EmptyMask", 0, 0u, 0, kAllLayers, false, {}},
         LayerCase{"BothTriggersBothHear", 0, kAllLayers, 0, kAllLayers, true, {"zone", "other"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TriggerEntry, TwoSolidCollidersEnterNothing) {
     Sphere("a", Vec3{0.0f}, 1.0f, false);

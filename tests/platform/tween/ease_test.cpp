@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, EaseAt,
                                            EaseCase{"InQuart", Ease::InQuart, 0.0625f},
                                            EaseCase{"OutBack", Ease::OutBack, 1.0876975f},
                                            EaseCase{"InBack", Ease::InBack, -0.0876975f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The back curves' peak and trough: about 10 % past their ends.
 TEST(Ease, OutBackOvershootsAndInBackDips) {

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PunchScale,
                                            PunchCase{"Stiff", 10, 0.0f},
                                            PunchCase{"StiffTwo", 2, 0.0f},
                                            PunchCase{"One", 1, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TweenKinds, PunchWithOneVibrationGoesOutOnceAndBack) {
     GameObject& obj = Make();

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"BeforeFirstStepCompletes", 0.0f, 0, true, true, 1},
                       KillCase{"DuringDelayCompletes", 1.0f, 10, true, true, 1},
                       KillCase{"DuringDelayStays", 1.0f, 10, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class Probe final : public Component {};
 

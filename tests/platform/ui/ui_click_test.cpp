@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MismatchCase{"PressOnTopReleaseOnTheOneBelow", kOverOnly, kUnderOnly},
                     MismatchCase{"PressOnButtonReleaseOutside", kOther, kNothing},
                     MismatchCase{"PressOutsideReleaseOnButton", kNothing, kOther}),
-    [](const testing::TestParamInfo<MismatchCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MismatchCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(ClickTest, AReleaseWithoutAPressClicksNothing) {
     Queue(PointerPhase::Released, kOther);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     b.gameObject().AddComponent<UiCanvasGroup>().interactable =
                                         false;
                                 }}),
-    [](const testing::TestParamInfo<DisableCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DisableCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(ClickTest, ButtonDisabledBetweenPressAndReleaseDoesNotClick) {
     Queue(PointerPhase::Pressed, kOther);

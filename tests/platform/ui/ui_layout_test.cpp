@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                               Rect(420, 200, 80, 100)},
                     AlignCase{"LowerRight", UiAlignment::LowerRight, Rect(490, 390, 100, 50),
                               Rect(610, 340, 80, 100)}),
-    [](const testing::TestParamInfo<AlignCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AlignCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(LayoutTest, ControlledSizesShareTheRunAndFillAcross) {
     auto& layout = AddLayout<UiHorizontalLayout>({{100, 50}, {80, 60}, {120, 40}});

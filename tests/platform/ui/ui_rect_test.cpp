@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0},
                    {-30, 40},
                    Rect(100, 180, 0, 40)}),
-    [](const testing::TestParamInfo<AnchorCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AnchorCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(UiElementTest, StretchToParentInsetsByMargins) {
     Scene scene;
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Twice the width, same height, half-way match: 2^0.5.
         ScaleCase{"HalfwayBlendIsLogarithmic", 2160, 1920, 0.5f, 1.41421f, {1527.35f, 1357.65f}},
         ScaleCase{"MatchClampedAboveOne", 1080, 2400, 7.0f, 1.25f, {864, 1920}}),
-    [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ScaleCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(UiCanvasTest, RefusesBadSettingsWithAWarning) {
     Scene scene;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"One", 1.0f, 1.0f}, FillCase{"Negative", -0.5f, 0.0f},
                     FillCase{"AboveOne", 1.7f, 1.0f},
                     FillCase{"Infinite", std::numeric_limits<float>::infinity(), 1.0f}),
-    [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FillCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(UiImageTest, NaNFillIsRefusedWithAWarning) {
     Scene scene;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    UiFillOrigin::Left, Rect(10, 95, 200, 25)},
                     LinearFillCase{"RadialKeepsTheWholeRect", UiFillMethod::Radial360,
                                    UiFillOrigin::Top, Rect(10, 20, 200, 100)}),
-    [](const testing::TestParamInfo<LinearFillCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LinearFillCase>& paramInfo) { return paramInfo.param.name; });
 
 // --- slider ---
 
