@@ -15,6 +15,9 @@
 #include "scene/assets/asset_folder.h"
 #include "scene/game_context.h"
 
+// Bad input and bad data are caught and reported where they arise; whatever
+// else escapes (running out of memory) should end the program.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     platform::Log::SetName(kAppName);
 
