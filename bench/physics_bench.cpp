@@ -41,8 +41,10 @@ void BM_TriggerDetection(benchmark::State& state) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
         for (int i = 0; i < count; ++i) {
             GameObject& object = scene.CreateObject("body");
+            const int column = i % side;
+            const int row = i / side;
             object.transform().SetLocalPosition(
-                {static_cast<float>(i % side) * 1.5f, 0.0f, static_cast<float>(i / side) * 1.5f});
+                {static_cast<float>(column) * 1.5f, 0.0f, static_cast<float>(row) * 1.5f});
             auto& collider = object.AddComponent<SphereCollider>(0.6f);
             collider.SetIsTrigger(i % 2 == 0);
             object.AddComponent<Wanderer>(static_cast<float>(i));

@@ -57,7 +57,7 @@ void SetAllLevels(UpgradesData& data, int level) {
 
 }  // namespace
 
-std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue,
+std::string FormatUpgradeTable(const std::shared_ptr<const UpgradeCatalogue>& catalogue,
                                const UpgradeTableOptions& options) {
     // A scene of the two managers, so every number comes through the game's
     // own GetUpgradeValue; no save file is read or written.

@@ -19,7 +19,7 @@ struct UpgradeTableOptions {
 // Parses "FROM-TO" (1 <= FROM <= TO); false with a message on bad input.
 bool ParseLevelRange(const std::string& text, UpgradeTableOptions& options, std::string& error);
 
-std::string FormatUpgradeTable(std::shared_ptr<const UpgradeCatalogue> catalogue,
+std::string FormatUpgradeTable(const std::shared_ptr<const UpgradeCatalogue>& catalogue,
                                const UpgradeTableOptions& options);
 
 // `zuva upgrades [--levels FROM-TO] [--csv]`.

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-JsonDataManager::JsonDataManager(fs::path dataFolder,
+JsonDataManager::JsonDataManager(const fs::path& dataFolder,
                                  std::shared_ptr<platform::Preferences> preferences)
     : _path(dataFolder.string()), _preferences(std::move(preferences)) {}
 

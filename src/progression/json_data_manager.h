@@ -24,7 +24,7 @@ public:
     static constexpr const char* kFirstRunKey = "firstRun";
 
     // The preferences store outlives scenes; the scene builder passes it.
-    JsonDataManager(std::filesystem::path dataFolder,
+    JsonDataManager(const std::filesystem::path& dataFolder,
                     std::shared_ptr<platform::Preferences> preferences);
 
     void PrepareData();

@@ -156,7 +156,7 @@ float UpgradesManager::GetArithmeticProgressionValue(float a, float rate, int t)
 float UpgradesManager::GetArithmeticArithmeticProgressionValue(float a,
                                                                std::span<const float> rates,
                                                                int t) {
-    const float r0 = rates.size() > 0 ? rates[0] : 0.0f;
+    const float r0 = !rates.empty() ? rates[0] : 0.0f;
     const float r1 = rates.size() > 1 ? rates[1] : 0.0f;
     return GetArithmeticProgressionValue(a, r0, t) + GetArithmeticProgressionSum(0.0f, r1, t - 1);
 }

@@ -1,6 +1,6 @@
 #include "units/character_animation_controller.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -48,8 +48,8 @@ void CharacterAnimationController::Apply(const AnimationData& data, bool setVari
         const std::string& trigger = data.animationTrigger;
         if (trigger.size() <= kMaxInlineTriggerName) {
             char name[kMaxInlineTriggerName + kSuffix.size()] = {};
-            std::memcpy(name, trigger.data(), trigger.size());
-            std::memcpy(name + trigger.size(), kSuffix.data(), kSuffix.size());
+            std::copy(trigger.begin(), trigger.end(), name);
+            std::copy(kSuffix.begin(), kSuffix.end(), name + trigger.size());
             target->SetInteger(std::string_view(name, trigger.size() + kSuffix.size()), variant);
         } else {
             target->SetInteger(trigger + std::string(kSuffix), variant);

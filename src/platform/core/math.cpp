@@ -63,9 +63,9 @@ Quat EulerDegrees(Vec3 degrees) {
     return glm::normalize(qy * qx * qz);
 }
 
-Vec3 ToEulerDegrees(Quat q) {
+Vec3 ToEulerDegrees(Quat rotation) {
     // Inverse of EulerDegrees (y * x * z order).
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sinX);
     float y = 0.0f;

@@ -36,7 +36,7 @@ std::optional<Choice> Choose(const DataFolderNames& names,
 }  // namespace
 
 DataFolderResult DataFolder::Resolve(const DataFolderNames& names,
-                                     std::optional<std::string> commandLineDir) {
+                                     const std::optional<std::string>& commandLineDir) {
     assert(!names.appName.empty() && !names.envVariable.empty() && "the program names itself");
     DataFolderResult result;
     const std::optional<Choice> choice = Choose(names, commandLineDir);

@@ -42,7 +42,7 @@ struct DataFolderResult {
 class DataFolder {
 public:
     static DataFolderResult Resolve(const DataFolderNames& names,
-                                    std::optional<std::string> commandLineDir);
+                                    const std::optional<std::string>& commandLineDir);
 };
 
 }  // namespace platform

@@ -172,7 +172,7 @@ private:
     // bucket whose bit is set in `buckets`; a bucket not yet gridded this step
     // is gridded first.
     void QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vector<std::uint32_t>& bodies);
-    void EnsureBucket(int bucket);
+    void EnsureBucket(int index);
     // Works out the body's shape; false when its collider is gone.
     bool EnsurePlaced(Body& body);
     // The buckets a mask reaches.

@@ -72,7 +72,9 @@ int SpatialGrid::CellCoordinate(float value, int axis) const {
 }
 
 std::uint64_t SpatialGrid::CellKey(int x, int y, int z) {
-    const auto bits = [](int c) { return static_cast<std::uint64_t>(c + kCoordinateLimit); };
+    const auto bits = [](int c) {
+        return static_cast<std::uint64_t>(std::int64_t{c} + kCoordinateLimit);
+    };
     return (bits(x) << 42) | (bits(y) << 21) | bits(z);
 }
 

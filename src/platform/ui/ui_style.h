@@ -25,7 +25,9 @@ enum class UiAlignment {
 // from the top-left: UpperLeft (0, 0), MiddleCenter (0.5, 0.5), LowerRight (1, 1).
 constexpr Vec2 AlignmentFraction(UiAlignment alignment) {
     const int index = static_cast<int>(alignment);
-    return Vec2{static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+    const int column = index % 3;
+    const int row = index / 3;
+    return Vec2{static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 }  // namespace platform

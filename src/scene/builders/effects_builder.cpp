@@ -1,4 +1,7 @@
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "effects/effects_manager.h"
 #include "effects/floater_script.h"
@@ -25,7 +28,7 @@ using Template = std::shared_ptr<const platform::ObjectTemplate>;
 
 Template EffectTemplate(std::string name, std::string mesh) {
     return std::make_shared<const platform::ObjectTemplate>(
-        name, [mesh](platform::GameObject& root) {
+        std::move(name), [mesh = std::move(mesh)](platform::GameObject& root) {
             root.AddComponent<platform::MeshRenderer>().mesh = mesh;
         });
 }
@@ -33,7 +36,7 @@ Template EffectTemplate(std::string name, std::string mesh) {
 // A bolt: its trigger only meets monsters, so it passes through everything else.
 Template BoltTemplate(std::string name, float radius) {
     return std::make_shared<const platform::ObjectTemplate>(
-        name, [radius](platform::GameObject& root) {
+        std::move(name), [radius](platform::GameObject& root) {
             root.SetLayer(layers::kProjectile);
             root.AddComponent<platform::MeshRenderer>().mesh = "bolt";
             auto& collider = root.AddComponent<platform::SphereCollider>(radius);
