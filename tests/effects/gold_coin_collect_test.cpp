@@ -21,6 +21,7 @@ protected:
     Vec3 Chest() const { return world.hero().ChestPos(); }
     std::vector<GoldCoin*> Lay(int count) {
         std::vector<GoldCoin*> coins;
+        coins.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             coins.push_back(&world.DropAndLand(Vec3{2.0f + static_cast<float>(i), 0.0f, -3.0f}));
         }
@@ -243,12 +244,14 @@ TEST_F(CoinCollection, ACoinChasingAHeroWhoDrivesAwayStillArrivesAtAboutEightyUn
 TEST(CoinStagger, TheLastOfTenCoinsLeavesOneHundredEightyMillisecondsAfterTheFirst) {
     CoinScene world({.frameSeconds = 0.001});
     std::vector<GoldCoin*> coins;
+    coins.reserve(10);
     for (int i = 0; i < 10; ++i) {
         coins.push_back(&world.DropAndLand(Vec3{static_cast<float>(i) - 5.0f, 0.0f, -4.0f}));
     }
     world.Step(2000);  // every coin lies still now that all have landed
     platform::Time::SetTimeScale(3.0f);
     std::vector<Vec3> lying;
+    lying.reserve(coins.size());
     for (GoldCoin* coin : coins) lying.push_back(coin->transform().Position());
     std::vector<double> leftAt(coins.size(), -1.0);
     const double start = platform::Time::realTime();

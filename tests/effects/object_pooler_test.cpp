@@ -138,6 +138,7 @@ TEST_F(ObjectPoolerUse, GivingBackAReparentedObjectPutsItUnderItsContainerKeepin
 
 TEST_F(ObjectPoolerUse, AnEmptyPoolGrowsByOneFromItsTemplateWithAWarning) {
     std::vector<GameObject*> taken;
+    taken.reserve(4);
     for (int i = 0; i < 4; ++i) taken.push_back(pooler.GetObjectFromPool(ObjectType::ZuvaBolt));
     ASSERT_NE(taken[3], nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_NE(taken[3], taken[i]);

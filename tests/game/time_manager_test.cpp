@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/time_manager.h"
@@ -40,7 +41,7 @@ UiButton& MakeButton(Scene& scene, const char* name, GameObject& parent, Vec2 to
 class TimeManagerTest : public testing::Test {
 protected:
     explicit TimeManagerTest(std::vector<int> scales = {1, 2, 3})
-        : engine([this, scales](Scene& scene) {
+        : engine([this, scales = std::move(scales)](Scene& scene) {
               GameObject& canvas =
                   scene.CreateObject("Canvas").AddComponent<UiCanvas>().gameObject();
               UiButton& slow = MakeButton(scene, "Slow", canvas, Vec2{50.0f, 50.0f});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "hud_fixture.h"
@@ -95,7 +96,9 @@ struct LvlBarCase {
 class LvlBar : public HudTest, public testing::WithParamInterface<LvlBarCase> {
 protected:
     // Frames of 1/60 s until 99% of the level has passed.
-    int FillFrames() const { return static_cast<int>(GetParam().duration * 0.99f * 60.0f + 0.5f); }
+    int FillFrames() const {
+        return static_cast<int>(std::lround(GetParam().duration * 0.99f * 60.0f));
+    }
     // The bar's value after that many frames of a linear fill.
     float Expected(int frames) const {
         return static_cast<float>(frames) / 60.0f / (GetParam().duration * 0.99f);

@@ -57,9 +57,11 @@ TEST(GlowColour, TheFixedYellowAtValueOneIsItselfAndAtValueZeroIsBlack) {
 std::vector<Color4> ExpectedGlow() {
     std::vector<Color4> colours;
     // Rise: written at elapsed 0, 1/32, ... 6/32 (< 0.2).
-    for (int k = 0; k <= 6; ++k) colours.push_back(Blend(kDark, kLit, k * (1.0f / 32.0f) / 0.2f));
+    for (int k = 0; k <= 6; ++k)
+        colours.push_back(Blend(kDark, kLit, static_cast<float>(k) * (1.0f / 32.0f) / 0.2f));
     // Fall: restarts at 0 in the frame the rise ended, then 1/32 .. 3/32 (< 0.1).
-    for (int k = 0; k <= 3; ++k) colours.push_back(Blend(kLit, kDark, k * (1.0f / 32.0f) / 0.1f));
+    for (int k = 0; k <= 3; ++k)
+        colours.push_back(Blend(kLit, kDark, static_cast<float>(k) * (1.0f / 32.0f) / 0.1f));
     // Ends without a further write: the last value stays.
     for (int k = 0; k < 3; ++k) colours.push_back(colours.back());
     return colours;

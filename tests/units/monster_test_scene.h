@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/effects_manager.h"
@@ -116,7 +117,7 @@ inline platform::ObjectTemplate MonsterTemplate(MonsterType type,
                                                 Vec3 scale = Vec3{1.0f}) {
     return platform::ObjectTemplate(
         std::string("Monster") + std::string(ToString(type)),
-        [type, props, scale](platform::GameObject& root) {
+        [type, props = std::move(props), scale](platform::GameObject& root) {
             platform::Scene& scene = root.scene();
             root.transform().SetLocalScale(scale);
             auto& animator = root.AddComponent<platform::Animator>(MonsterAnimator());

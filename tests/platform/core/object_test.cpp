@@ -135,6 +135,7 @@ TEST(Destroy, ChangesDuringTheFrameStepSkipAndDoubleNothing) {
     HeadlessDriver driver(engine);
     Scene& scene = engine.scene();
     std::vector<Probe*> probes;
+    probes.reserve(5);
     for (int i = 0; i < 5; ++i) {
         probes.push_back(&scene.CreateObject("p" + std::to_string(i))
                               .AddComponent<Probe>(&journal, "p" + std::to_string(i)));

@@ -165,6 +165,7 @@ TEST_F(Rays, RaycastAllIsSortedByDistanceAndFiltered) {
     ASSERT_EQ(count, 4u);
     ASSERT_EQ(hits.size(), 4u);
     std::vector<std::string> names;
+    names.reserve(hits.size());
     for (const RaycastHit& hit : hits) names.push_back(hit.collider->gameObject().name());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_NEAR(hits[0].distance, 2.5f, 1e-5f);

@@ -54,7 +54,8 @@ TEST_F(PhysicsScene, ASteadyStepAllocatesNothing) {
             const float angle = 6.2831853f * static_cast<float>((f + i) % kCycle) / kCycle;
             const float ring = 2.0f + static_cast<float>(i % 10);
             objects[static_cast<std::size_t>(i)]->transform().SetPosition(
-                Vec3{ring * std::cos(angle), 0.0f, ring * std::sin(angle + 0.1f * i)});
+                Vec3{ring * std::cos(angle), 0.0f,
+                     ring * std::sin(angle + 0.1f * static_cast<float>(i))});
         }
         mover.transform().SetPosition(Vec3{0.0f});
         mover.Move(Vec3{3.0f, 0.0f, 1.0f});

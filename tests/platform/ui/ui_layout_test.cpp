@@ -33,7 +33,7 @@ protected:
           box(MakeElement(scene, "Box", canvas.gameObject(), Rect(100, 50, 600, 400))) {}
 
     template <class Layout>
-    Layout& AddLayout(std::vector<Vec2> sizes) {
+    Layout& AddLayout(const std::vector<Vec2>& sizes) {
         Layout& layout = box.gameObject().AddComponent<Layout>();
         int index = 0;
         for (const Vec2 size : sizes) {
