@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "error: f.json: c: 2147483648 is out of range for int32"},
         EnumCase{"KeepingNotAnInteger", R"({"c":"Gold"})", kKeepingUnknown,
                  "error: f.json: c: expected integer, got string"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(EnumTableTest, WrittenIntegersReadBackThroughTheTable) {
     for (const Coin coin : kCoinTable.Values()) {

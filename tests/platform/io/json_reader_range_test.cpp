@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"OptionalPresent", R"({"v":3})", Optional<std::int64_t>(NonNegative()), "3"},
         RangeCase{"OptionalOutside", R"({"v":-3})", Optional<double>(NonNegative()),
                   "error: f.json: v: must not be negative, got -3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // JSON text cannot hold them, but a tree built in code can.
 TEST(JsonReaderRangeTest, NonFiniteNumbersAreRefusedBeforeTheRange) {
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"Integers", R"({"a":[3,2.0,-1]})", Integers(), "3 2 -1"},
         RangeCase{"IntegerWithFraction", R"({"a":[3,2.5]})", Integers(),
                   "error: f.json: a[1]: expected integer, got 2.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(JsonReaderArrayTest, OptionalArraysLeaveOutAsItIsWhenAbsent) {
     const JsonValue doc = json::Parse(R"({"b":[]})", "");
