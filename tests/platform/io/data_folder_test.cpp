@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/temp_folder.h"
@@ -23,8 +22,8 @@ constexpr const char* kOtherVariable = "OTHERAPP_DATA_DIR";
 
 const char* const kVariables[] = {"TESTAPP_DATA_DIR", kOtherVariable, "XDG_DATA_HOME", "HOME"};
 
-platform::DataFolderResult Resolve(std::optional<std::string> commandLineDir) {
-    return DataFolder::Resolve(kNames, std::move(commandLineDir));
+platform::DataFolderResult Resolve(const std::optional<std::string>& commandLineDir) {
+    return DataFolder::Resolve(kNames, commandLineDir);
 }
 
 // Clears the variables the lookup reads and puts the real ones back after.
