@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The test command. Installs missing packages first (see install-deps.sh), then
-# runs three stages and stops at the first that fails:
+# runs four stages and stops at the first that fails:
 #   1. release build; every benchmark runs once, briefly (no timings checked)
-#   2. the save loader's libFuzzer target (clang 14) for 60 s on its seed corpus
-#   3. every test built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   2. the game, the program and the benchmarks built with clang 14
+#   3. the save loader's libFuzzer target (clang 14) for 60 s on its seed corpus
+#   4. every test built with AddressSanitizer and UndefinedBehaviorSanitizer
 # The tests run last so that ctest's summary is the closing line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,13 +12,20 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-stage() { printf '\n== %s\n' "$1"; }
+# Each heading tells how long the stages before it took.
+stage() { printf '\n== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 stage "release build and benchmarks"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 # One short pass over each benchmark: they must run and finish, nothing more.
 ./build/release/bench/zuva_bench --benchmark_min_time=0.001
+
+stage "clang build"
+cmake --preset clang >/dev/null
+# Every library comes with these two. The test binaries stay out: with clang
+# they take about seven minutes more on two cores.
+cmake --build --preset clang -j "$jobs" --target zuva zuva_bench
 
 stage "fuzzing 60 s"
 cmake --preset fuzz >/dev/null
