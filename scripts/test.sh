@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command. Installs missing packages first (see install-deps.sh), then
-# runs four stages and stops at the first that fails:
+# runs five stages and stops at the first that fails:
+#   0. the tree's formatting (clang-format; clang-tidy is scripts/lint.sh's,
+#      too slow for every run)
 #   1. release build; every benchmark runs once, briefly (no timings checked)
 #   2. the game, the program and the benchmarks built with clang 14
 #   3. the save loader's libFuzzer target (clang 14) for 60 s on its seed corpus
@@ -14,6 +16,13 @@ bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Each heading tells how long the stages before it took.
 stage() { printf '\n== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
+stage "formatting"
+mapfile -t sources < <(find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+if ! clang-format-14 --dry-run --Werror "${sources[@]}"; then
+  echo "Formatting differs; run: clang-format-14 -i FILE..." >&2
+  exit 1
+fi
 
 stage "release build and benchmarks"
 cmake --preset release >/dev/null
