@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/invariant.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -252,6 +253,8 @@ void Scene::StepServices(FramePhase phase) {
         i = static_cast<std::size_t>(std::find(steps.begin(), steps.end(), service) -
                                      steps.begin());
     }
+    // The release phase's own work comes after its services: checked below.
+    if (kInvariantChecks && phase != FramePhase::Release) CheckAfterPhase(phase);
 }
 
 void Scene::RunFirstFrames() {
@@ -312,6 +315,7 @@ void Scene::RunFrame() {
     _phase = FramePhase::Release;
     StepServices(FramePhase::Release);
     ReleaseDestroyed();
+    if constexpr (kInvariantChecks) CheckAfterPhase(FramePhase::Release);
 }
 
 void Scene::ReleaseDestroyed() {

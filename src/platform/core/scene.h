@@ -2,7 +2,7 @@
 // Scene: owns every GameObject of one game world and runs its frames.
 //
 // Sections: objects and templates · destroy · lookups · builds · frame ·
-// services.
+// services · checks.
 //
 // One frame (RunFrame, after the clock has advanced):
 //   2 real-time waits resume   3 input applied       4 OnFirstFrame
@@ -110,9 +110,16 @@ public:
         return _services.Find<S>();
     }
 
+    // --- checks ---
+    // Stops the program with one line when the scene's lists, flags or links
+    // disagree (see platform/core/invariant.h). Checked builds run it after
+    // each frame phase's own work; any build may call it between phases.
+    void Validate() const;
+
 private:
     friend class GameObject;
     friend class Component;
+    friend struct SceneTestAccess;  // tests that break an invariant on purpose
 
     void OnComponentAttached(Component& component);
     void ReportInactiveRoutineStart(const Component& host);
@@ -140,6 +147,12 @@ private:
     void StepServices(FramePhase phase);
     void ReleaseDestroyed();
     void RunFirstFrames();
+    // After a phase's own work and its services (scene_validate.cpp; the
+    // release phase: after the release): Validate, as often as a fixed cost
+    // per phase allows, and the lists the phase works on in between.
+    void CheckAfterPhase(FramePhase phase);
+    // The stepper lists and pending first frames, each on its own.
+    void ValidateLists() const;
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order
@@ -166,6 +179,7 @@ private:
     bool _rebuildRequested = false;
     bool _tearingDown = false;
     FramePhase _phase = FramePhase::Release;
+    std::size_t _checkCredit = SIZE_MAX / 2;  // the first phase is checked
 };
 
 }  // namespace platform
