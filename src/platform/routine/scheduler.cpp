@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/invariant.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 
@@ -149,6 +150,7 @@ void Scheduler::StepRealTime() {
     }
     --_stepping;
     Sweep();
+    if (kInvariantChecks && _stepping == 0) CheckAfterStep(true);
 }
 
 void Scheduler::StepRoutines() {
@@ -160,6 +162,7 @@ void Scheduler::StepRoutines() {
     }
     --_stepping;
     Sweep();
+    if (kInvariantChecks && _stepping == 0) CheckAfterStep(false);
 }
 
 void Scheduler::Sweep() {

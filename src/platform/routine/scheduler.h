@@ -43,7 +43,18 @@ public:
     // One line per unfinished strand of host: its wait and state (diagnostics).
     std::string Describe(const Component& host) const;
 
+    // Stops the program with one line when the strands' lists, waits or
+    // hosts disagree (see platform/core/invariant.h); also checks the frame
+    // allocator. Checked builds run it after each step; any build may call it
+    // between steps.
+    void Validate() const;
+
 private:
+    friend struct SchedulerTestAccess;  // tests that break an invariant on purpose
+
+    // After a step (scheduler_validate.cpp): no wait of the phase is left
+    // due, and Validate on the steps the schedule in invariant.h picks.
+    void CheckAfterStep(bool realTimePhase);
     detail::Strand& NewStrand(Component* host, std::coroutine_handle<> root);
     RoutineHandle Launch(detail::Strand& strand);
     void Resume(detail::Strand& strand);
@@ -58,6 +69,9 @@ private:
     std::uint64_t _nextSerial = 1;
     std::size_t _running = 0;
     int _stepping = 0;
+    std::uint64_t _checkedSteps = 0;
+    // Validate's working list, kept for its capacity.
+    mutable std::vector<const void*> _checkScratch;
 };
 
 }  // namespace platform
