@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
+#include "platform/core/invariant.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/shape_raycast.h"
@@ -80,6 +81,7 @@ void PhysicsWorld::Step(FramePhase phase, const FrameClock& clock) {
     FindEntries();
     Deliver();
     _lastStepTime = clock.time;
+    if (kInvariantChecks && detail::FullCheckDue(_checkedSteps++)) Validate();
 }
 
 void PhysicsWorld::PlaceBodies() {

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/layers.h"
@@ -113,8 +114,15 @@ public:
 
     std::size_t colliderCount() const { return _colliders.size() - _holes; }
 
+    // Stops the program with one line when the registry, the buckets, the
+    // grids or a collider's kept shape disagree (see
+    // platform/core/invariant.h). Checked builds run it after Step, on the
+    // steps the schedule there picks; any build may call it between steps.
+    void Validate() const;
+
 private:
     friend class Collider;
+    friend struct PhysicsWorldTestAccess;  // tests that break an invariant on purpose
 
     // A collider as placed at the current step.
     struct Body {
@@ -142,6 +150,8 @@ private:
     void FindEntries();
     void Deliver();
     static bool Interacts(const Body& a, const Body& b);
+    // For Validate's messages.
+    static std::string_view BodyName(const Body& body);
     bool Accepts(const Collider& collider, LayerMask mask, bool includeTriggers) const;
     bool RaycastOne(Collider& collider, Vec3 origin, Vec3 unitDirection, float maxDistance,
                     RaycastHit& hit) const;
@@ -193,6 +203,7 @@ private:
     MoveScratch _moveScratch;
     float _cellSize = SpatialGrid::kDefaultCellSize;
     double _lastStepTime = 0.0;
+    std::uint64_t _checkedSteps = 0;
 };
 
 }  // namespace platform

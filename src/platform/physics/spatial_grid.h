@@ -41,7 +41,15 @@ public:
     // Appends every listed item whose box overlaps `box`, once each.
     void Query(const Aabb& box, std::vector<std::uint32_t>& items) const;
 
+    // Stops the program with one line when the cells disagree with the items
+    // (see platform/core/invariant.h): each finite item is listed in exactly
+    // the cells its box touches or kept aside as large, the cell table finds
+    // every occupied cell. Linear in the items, their listings and the table.
+    void Validate() const;
+
 private:
+    friend struct SpatialGridTestAccess;  // tests that break an invariant on purpose
+
     struct CellRange {
         int low[3] = {0, 0, 0};
         int high[3] = {0, 0, 0};

@@ -57,6 +57,7 @@ TEST_P(GridCellSize, PairsAndQueriesMatchBruteForce) {
     const std::vector<Aabb> boxes = RandomBoxes(random, GetParam().items);
     SpatialGrid grid;
     grid.Build(boxes, GetParam().cellSize, GetParam().cellHeight);
+    grid.Validate();
 
     std::vector<std::uint64_t> pairs;
     grid.OverlappingPairs(pairs);
@@ -88,6 +89,7 @@ TEST_P(GridCellSize, PairsAndQueriesMatchBruteForce) {
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, want) << "query " << q;
     }
+    grid.Validate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridCellSize,
