@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/invariant.h"
 #include "platform/core/transform.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_curves.h"
@@ -43,6 +44,7 @@ void TweenSystem::Step(FramePhase phase, const FrameClock& clock) {
         Render(index, slot.elapsed + (slot.realTime ? realDelta : gameDelta));
     }
     Sweep();
+    if (kInvariantChecks) CheckAfterStep();
 }
 
 void TweenSystem::Kill(std::uint32_t index, bool complete) {

@@ -93,9 +93,16 @@ public:
     // Makes room for this many tweens up front.
     void Reserve(std::size_t count);
 
+    // Stops the program with one line when the slots, the free list, the
+    // playing list or a sequence's links disagree (see
+    // platform/core/invariant.h). Checked builds run it after Step, on the
+    // steps the schedule there picks; any build may call it between steps.
+    void Validate() const;
+
 private:
     friend class Tween;
     friend class Sequence;
+    friend struct TweenSystemTestAccess;  // tests that break an invariant on purpose
 
     enum class Outcome : std::uint8_t { Running, Finished, Lost, Gone };
     enum class Placement : std::uint8_t { Append, Join, Insert };
@@ -117,6 +124,9 @@ private:
     void Retire(std::uint32_t index);
     void FreeTree(std::uint32_t index);
     void Sweep();
+    // After Step (tween_system_validate.cpp): only playing tweens of their
+    // own are left in the playing list, and Validate on schedule.
+    void CheckAfterStep();
 
     // --- playback (tween_playback.cpp) ---
     void Kill(std::uint32_t index, bool complete);
@@ -137,6 +147,9 @@ private:
     // Tweens playing on their own, in creation order; ended ones and ones
     // placed in sequences are swept after each step.
     std::vector<std::uint32_t> _active;
+    std::uint64_t _checkedSteps = 0;
+    // Validate's marks per slot, kept for their capacity.
+    mutable std::vector<std::uint8_t> _checkMarks;
 };
 
 }  // namespace platform
