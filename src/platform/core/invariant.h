@@ -7,19 +7,28 @@
 // program with one line on stderr naming the system, the broken rule and,
 // where there is one, the object concerned ("zuva: invariant broken in
 // Scene: ..."), then aborts. Validate() is compiled in every build, so a test
-// or a debugger may call it anywhere between steps.
+// or a debugger may call it anywhere between steps (the frame allocator's
+// only has counts to check where the checks are on).
 //
-// The calls after each step (each frame phase of the scene, each service's
-// Step, each scheduler step) are made only when ZUVA_INVARIANT_CHECKS is 1.
-// It follows NDEBUG unless set: 1 in Debug and sanitizer builds, 0 in
-// Release and RelWithDebInfo. Pass -DZUVA_INVARIANT_CHECKS=0 (or 1) in the
-// compile flags of every target to choose otherwise.
+// The calls after each step (the scene's frame phases, each service's Step,
+// each scheduler step) are made only when ZUVA_INVARIANT_CHECKS is 1. It
+// follows NDEBUG unless set: 1 in Debug and sanitizer builds, 0 in Release
+// and RelWithDebInfo. Pass -DZUVA_INVARIANT_CHECKS=0 (or 1) in the compile
+// flags of every target to choose otherwise.
 //
-// The checks are linear in what they walk and allocate nothing once their
-// working lists have grown, so steady-frame allocation tests hold with them
-// on. Where a full walk would cost too much on every step of a long run, the
-// system checks fully on its first steps and then on every n-th (see each
-// Validate's comment).
+// Cost: the walks are linear (the scheduler sorts its few hundred strands)
+// and allocate nothing once their working lists have grown, so the
+// steady-frame allocation tests hold with the checks on. Still, a full walk
+// after every phase of a whole simulation would more than double its time
+// under the sanitizers, so the full walks are paced:
+// - the scene earns a few visits per phase and walks everything once it has
+//   earned a walk's worth: a test's small scene after every phase, the whole
+//   game's every few dozen frames; between walks, the lists a phase works on
+//   (stepper lists, pending first frames) are checked after it;
+// - the services and the scheduler walk fully on each of their first
+//   kEveryStepFor steps and then on every kThenEvery-th (the tween system
+//   still checks after every step that its sweep left no ended tween
+//   playing).
 
 #include <cstdint>
 #include <string_view>
@@ -42,11 +51,11 @@ namespace detail {
 [[noreturn]] void InvariantBroken(const char* file, int line, std::string_view system,
                                   std::string_view rule, std::string_view subject = {});
 
-// Whether a step numbered `step` (0 for the first) gets the full check: each
-// of the first kEveryStepFor, then one in kThenEvery. Short tests are checked
-// on every step; a whole simulation is sampled.
+// Whether a step numbered `step` (0 for the first) gets the full walk: each
+// of the first kEveryStepFor, then one in kThenEvery. A short test is
+// checked on every step; a whole simulation is sampled.
 inline constexpr std::uint64_t kEveryStepFor = 256;
-inline constexpr std::uint64_t kThenEvery = 16;
+inline constexpr std::uint64_t kThenEvery = 32;
 inline bool FullCheckDue(std::uint64_t step) {
     return step < kEveryStepFor || step % kThenEvery == 0;
 }

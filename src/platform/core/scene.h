@@ -151,8 +151,9 @@ private:
     // release phase: after the release): Validate, as often as a fixed cost
     // per phase allows, and the lists the phase works on in between.
     void CheckAfterPhase(FramePhase phase);
-    // The stepper lists and pending first frames, each on its own.
-    void ValidateLists() const;
+    // One stepper list, and the pending first frames, on their own.
+    void ValidateList(const StepperList& list, std::string_view which) const;
+    void ValidatePending() const;
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
     std::vector<Component*> _components;                // creation order

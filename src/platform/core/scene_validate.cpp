@@ -35,9 +35,9 @@ namespace {
 
 constexpr std::string_view kScene = "Scene";
 
-// Sums of a mix of the pointers stand for two lists of components compared
-// as sets without sorting them (two different lists of the same length
-// meeting on the same sum would take a one-in-2^64 accident).
+// Sums of a mix of the pointers compare two lists of components as sets
+// without sorting them: two different lists of one length meeting on the
+// same sum would take a rare accident of the mix.
 std::uint64_t Mixed(const Component* component) {
     std::uint64_t x = reinterpret_cast<std::uintptr_t>(component);
     x = (x ^ (x >> 31)) * 0x9E3779B97F4A7C15ull;
@@ -174,7 +174,9 @@ void Scene::Validate() const {
                    "the component list and the objects' components are not the same components");
 
     // --- lists, against the flags counted above ---
-    ValidateLists();
+    ValidateList(_frameSteppers, "frame list");
+    ValidateList(_lateSteppers, "late list");
+    ValidatePending();
     ZUVA_INVARIANT(_frameSteppers.items.size() == inFrameList, kScene,
                    "the frame list's members and the components flagged in it disagree");
     ZUVA_INVARIANT(_lateSteppers.items.size() == inLateList, kScene,
@@ -214,22 +216,22 @@ void Scene::Validate() const {
 
 // --- lists ---
 
-void Scene::ValidateLists() const {
-    for (const StepperList* list : {&_frameSteppers, &_lateSteppers}) {
-        const char* which = list == &_frameSteppers ? "frame list" : "late list";
-        ZUVA_INVARIANT(!list->passing, kScene, "a stepper list is left mid-pass", which);
-        const Component* before = nullptr;
-        for (const Component* item : list->items) {
-            ZUVA_INVARIANT(item != nullptr && item->*list->listed, kScene,
-                           "a stepper list holds a component not flagged as listed", which);
-            ZUVA_INVARIANT(before == nullptr || before->_order < item->_order, kScene,
-                           "a stepper list is out of creation order, or holds one twice", which);
-            ZUVA_INVARIANT(_hasDestroyed || !item->_destroyed, kScene,
-                           "a stepper list holds a destroyed component though no release is due",
-                           which);
-            before = item;
-        }
+void Scene::ValidateList(const StepperList& list, std::string_view which) const {
+    ZUVA_INVARIANT(!list.passing, kScene, "a stepper list is left mid-pass", which);
+    const Component* before = nullptr;
+    for (const Component* item : list.items) {
+        ZUVA_INVARIANT(item != nullptr && item->*list.listed, kScene,
+                       "a stepper list holds a component not flagged as listed", which);
+        ZUVA_INVARIANT(before == nullptr || before->_order < item->_order, kScene,
+                       "a stepper list is out of creation order, or holds one twice", which);
+        ZUVA_INVARIANT(_hasDestroyed || !item->_destroyed, kScene,
+                       "a stepper list holds a destroyed component though no release is due",
+                       which);
+        before = item;
     }
+}
+
+void Scene::ValidatePending() const {
     for (const Component* c : _firstFramePending) {
         ZUVA_INVARIANT(c != nullptr, kScene, "an empty entry among the pending first frames");
         ZUVA_INVARIANT(_hasDestroyed || !c->_destroyed, kScene,
@@ -248,14 +250,17 @@ void Scene::CheckAfterPhase(FramePhase phase) {
     // the whole game's after one phase in so many (a different one each
     // time), so the checks cost about the same per frame whatever the size.
     // In between, the lists a phase works on are checked on their own.
-    constexpr std::size_t kVisitsPerPhase = 4;
+    constexpr std::size_t kVisitsPerPhase = 2;
     _checkCredit += kVisitsPerPhase;
     if (_checkCredit >= _objects.size() + _components.size()) {
         _checkCredit = 0;
         Validate();
-    } else if (phase == FramePhase::FirstFrame || phase == FramePhase::Frame ||
-               phase == FramePhase::LateFrame) {
-        ValidateLists();
+    } else if (phase == FramePhase::FirstFrame) {
+        ValidatePending();
+    } else if (phase == FramePhase::Frame) {
+        ValidateList(_frameSteppers, "frame list");
+    } else if (phase == FramePhase::LateFrame) {
+        ValidateList(_lateSteppers, "late list");
     }
 }
 

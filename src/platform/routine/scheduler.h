@@ -52,8 +52,8 @@ public:
 private:
     friend struct SchedulerTestAccess;  // tests that break an invariant on purpose
 
-    // After a step (scheduler_validate.cpp): no wait of the phase is left
-    // due, and Validate on the steps the schedule in invariant.h picks.
+    // After a step (scheduler_validate.cpp), on the steps the schedule in
+    // invariant.h picks: no wait the step serves is left due, and Validate.
     void CheckAfterStep(bool realTimePhase);
     detail::Strand& NewStrand(Component* host, std::coroutine_handle<> root);
     RoutineHandle Launch(detail::Strand& strand);

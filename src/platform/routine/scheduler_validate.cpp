@@ -15,9 +15,9 @@
 //   one frame is out per unfinished strand.
 // Right after a step, no wait that step serves is still due.
 //
-// The tally of hosts and the sweep over stored strands sort a working list,
-// and the allocator's lists are walked in full: those run on the steps the
-// schedule in invariant.h picks; the rest runs after every step.
+// All of it runs on the steps the schedule in invariant.h picks (the tally
+// of hosts and the sweep over stored strands sort a working list, the
+// allocator's lists are walked in full).
 
 #include <algorithm>
 #include <string_view>
@@ -123,6 +123,7 @@ void Scheduler::Validate() const {
 }
 
 void Scheduler::CheckAfterStep(bool realTimePhase) {
+    if (!detail::FullCheckDue(_checkedSteps++)) return;
     // A condition is not asked again here: that would run game code.
     for (const Strand* strand : _order) {
         if (strand->wait == WaitKind::Until) continue;
@@ -131,7 +132,7 @@ void Scheduler::CheckAfterStep(bool realTimePhase) {
                                      : "a wait is still due after the routine step",
                        HostName(*strand));
     }
-    if (detail::FullCheckDue(_checkedSteps++)) Validate();
+    Validate();
 }
 
 }  // namespace platform

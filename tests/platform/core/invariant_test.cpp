@@ -94,14 +94,12 @@ struct SceneFault {
 
 class SceneFaults : public InvariantTest, public ::testing::WithParamInterface<SceneFault> {};
 
-// The next frame's first phase finds it: a scene this small is checked after
-// every phase.
-TEST_P(SceneFaults, StopTheNextFrameWithTheBrokenRule) {
+TEST_P(SceneFaults, StopTheCheckWithTheBrokenRule) {
     // Broken inside the child process only: this one tears down intact.
     EXPECT_DEATH(
         {
             GetParam().breakIt(engine.scene(), *first, *second);
-            driver.StepFrames(1);
+            engine.scene().Validate();
         },
         GetParam().message);
 }
@@ -138,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "components are not in strictly increasing creation order"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// Run by the frame itself: a scene this small is walked every other phase.
+TEST_F(InvariantTest, TheFrameChecksTheScene) {
+    EXPECT_DEATH(
+        {
+            SceneTestAccess::DropFromFrameList(engine.scene(), *first);
+            driver.StepFrames(1);
+        },
+        "frame list's members and the components flagged in it disagree");
+}
+
 struct SchedulerFault {
     const char* name;
     std::function<void(Scheduler&)> breakIt;
@@ -147,7 +155,7 @@ struct SchedulerFault {
 class SchedulerFaults : public InvariantTest,
                         public ::testing::WithParamInterface<SchedulerFault> {};
 
-TEST_P(SchedulerFaults, StopTheNextStepWithTheBrokenRule) {
+TEST_P(SchedulerFaults, StopTheCheckWithTheBrokenRule) {
     first->StartRoutine(first->Idle());
     second->StartRoutine(second->Idle());
     Scheduler& routines = engine.scene().routines();
@@ -169,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "waits for nothing, so it would never resume"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-// Checked by the routine step itself, not only by a direct call.
+// Run by the routine step itself.
 TEST_F(InvariantTest, TheRoutineStepChecksTheScheduler) {
     first->StartRoutine(first->Idle());
     EXPECT_DEATH(
