@@ -3,7 +3,8 @@
 // Sections: objects and links · components · lists · schedule.
 //
 // What holds between any two phases:
-// - objects: of this scene; destroyed exactly when their life has ended;
+// - objects: of this scene, on a layer in range; destroyed exactly when
+//   their life has ended;
 //   active in the hierarchy exactly when active themselves, not destroyed
 //   and under an active parent; parent and child links agree both ways,
 //   every object is reached from a root (no cycle), a live object never
@@ -13,8 +14,9 @@
 //   same ones as the objects hold; created unless a build is open; notified
 //   active exactly when created and active;
 // - stepper lists: sorted by creation number without repeats, the `listed`
-//   flag set exactly on their members, and every active component with such
-//   a step among them (or it would never step);
+//   flag set exactly on their members, none known to have no such step, and
+//   every active component with such a step among them (or it would never
+//   step);
 // - first frames: a pending component is flagged awaiting and has not had
 //   its first frame, once; every active one that has not had it is pending;
 // - destroyed things: only while a release is due; once the release phase
@@ -27,6 +29,7 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/core/invariant.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
 
 namespace platform {
@@ -65,6 +68,8 @@ void Scene::Validate() const {
         const Transform& transform = object->_transform;
         ZUVA_INVARIANT(transform._owner == object, kScene, "a transform names another object",
                        name);
+        ZUVA_INVARIANT(object->_layer >= 0 && object->_layer < kLayerCount, kScene,
+                       "an object's layer is out of range", name);
         const Transform* parent = transform._parent;
         bool parentActive = true;
         if (parent) {
@@ -222,6 +227,10 @@ void Scene::ValidateList(const StepperList& list, std::string_view which) const 
     for (const Component* item : list.items) {
         ZUVA_INVARIANT(item != nullptr && item->*list.listed, kScene,
                        "a stepper list holds a component not flagged as listed", which);
+        // Only the plain step marks a kind as stepless, and the pass that
+        // called it sweeps it out.
+        ZUVA_INVARIANT(!(item->*list.noStep), kScene,
+                       "a stepper list holds a component known to have no such step", which);
         ZUVA_INVARIANT(before == nullptr || before->_order < item->_order, kScene,
                        "a stepper list is out of creation order, or holds one twice", which);
         ZUVA_INVARIANT(_hasDestroyed || !item->_destroyed, kScene,

@@ -13,6 +13,9 @@
 //   other; the in-use bits are the buckets holding bodies; a bucket gridded
 //   this step has a box per body and a grid of those boxes, consistent with
 //   itself;
+// - pairs: this step's overlapping pairs sorted by key without repeats (a
+//   repeat would be entered twice), each key naming its two bodies, and
+//   kept as the previous step's for the next;
 // - kept shapes: a collider whose placement version is the one its shape
 //   was worked out for holds the shape a fresh computation gives (a size
 //   setter that forgets to drop the kept shape shows here).
@@ -131,6 +134,26 @@ void PhysicsWorld::Validate() const {
     // With each listing in its own bucket and none twice, the counts agree
     // exactly when every body on a layer is listed.
     ZUVA_INVARIANT(inBuckets == onLayers, kPhysics, "a body on a layer is missing from its bucket");
+
+    // --- pairs ---
+    // Entry is what is in this step's sorted pairs and not in the previous
+    // step's; a pair listed twice would be entered twice.
+    for (std::size_t i = 1; i < _overlaps.size(); ++i) {
+        ZUVA_INVARIANT(_overlaps[i - 1].key < _overlaps[i].key, kPhysics,
+                       "the step's overlapping pairs are not sorted, or one is listed twice");
+    }
+    ZUVA_INVARIANT(_previous.size() == _overlaps.size(), kPhysics,
+                   "the pairs kept for the next step are not this step's");
+    for (std::size_t i = 0; i < _previous.size(); ++i) {
+        ZUVA_INVARIANT(_previous[i] == _overlaps[i].key, kPhysics,
+                       "the pairs kept for the next step are not this step's");
+    }
+    for (const Pair& pair : _overlaps) {
+        ZUVA_INVARIANT(pair.first < pair.second && pair.second < _bodies.size() &&
+                           pair.key == ((std::uint64_t{_bodies[pair.first].serial} << 32) |
+                                        _bodies[pair.second].serial),
+                       kPhysics, "a pair's key does not name its two bodies, earlier one first");
+    }
 
     // --- kept shapes ---
     for (const Collider* collider : _colliders) {
