@@ -5,15 +5,15 @@
 // the frame allocator, PhysicsWorld and its SpatialGrids, TweenSystem) each
 // have a public const Validate() that walks their structures and stops the
 // program with one line on stderr naming the system, the broken rule and,
-// where there is one, the object concerned ("zuva: invariant broken in
-// Scene: ..."), then aborts. Validate() is compiled in every build, so a test
-// or a debugger may call it anywhere between steps (the frame allocator's
-// only has counts to check where the checks are on).
+// where there is one, the object concerned ("<log name>: invariant broken
+// in Scene: ..."), then aborts. Validate() is compiled in every build, so a
+// test or a debugger may call it anywhere between steps (the frame
+// allocator's only has counts to check where the checks are on).
 //
 // The calls after each step (the scene's frame phases, each service's Step,
-// each scheduler step) are made only when ZUVA_INVARIANT_CHECKS is 1. It
+// each scheduler step) are made only when PLATFORM_INVARIANT_CHECKS is 1. It
 // follows NDEBUG unless set: 1 in Debug and sanitizer builds, 0 in Release
-// and RelWithDebInfo. Pass -DZUVA_INVARIANT_CHECKS=0 (or 1) in the compile
+// and RelWithDebInfo. Pass -DPLATFORM_INVARIANT_CHECKS=0 (or 1) in the compile
 // flags of every target to choose otherwise.
 //
 // Cost: the walks are linear (the scheduler sorts its few hundred strands)
@@ -33,17 +33,17 @@
 #include <cstdint>
 #include <string_view>
 
-#if !defined(ZUVA_INVARIANT_CHECKS)
+#if !defined(PLATFORM_INVARIANT_CHECKS)
 #if defined(NDEBUG)
-#define ZUVA_INVARIANT_CHECKS 0
+#define PLATFORM_INVARIANT_CHECKS 0
 #else
-#define ZUVA_INVARIANT_CHECKS 1
+#define PLATFORM_INVARIANT_CHECKS 1
 #endif
 #endif
 
 namespace platform {
 
-inline constexpr bool kInvariantChecks = ZUVA_INVARIANT_CHECKS != 0;
+inline constexpr bool kInvariantChecks = PLATFORM_INVARIANT_CHECKS != 0;
 
 namespace detail {
 
@@ -64,10 +64,10 @@ inline bool FullCheckDue(std::uint64_t step) {
 }  // namespace platform
 
 // Stops the program when `condition` is false:
-//   ZUVA_INVARIANT(ok, "Scene", "rule");
-//   ZUVA_INVARIANT(ok, "Scene", "rule", object.name());  // subject: read only then
+//   PLATFORM_INVARIANT(ok, "Scene", "rule");
+//   PLATFORM_INVARIANT(ok, "Scene", "rule", object.name());  // subject: read only then
 // A macro, so that a check that holds costs its condition and nothing more.
-#define ZUVA_INVARIANT(condition, system, ...)                                            \
+#define PLATFORM_INVARIANT(condition, system, ...)                                        \
     do {                                                                                  \
         if (!(condition)) [[unlikely]]                                                    \
             ::platform::detail::InvariantBroken(__FILE__, __LINE__, system, __VA_ARGS__); \

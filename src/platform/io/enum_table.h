@@ -104,7 +104,7 @@ public:
     }
 
     // The table of some of the values, for a field that allows only those:
-    // kObjectTypeTable.Only<ObjectType::ZuvaBolt>().
+    // kColourTable.Only<Colour::Red, Colour::Blue>().
     template <E... values>
     consteval EnumTable<E, sizeof...(values)> Only() const {
         const EnumEntry<E> picked[] = {Pick(values)...};

@@ -44,48 +44,48 @@ std::string_view HostName(const Strand& strand) {
 }  // namespace
 
 void Scheduler::Validate() const {
-    ZUVA_INVARIANT(_stepping == 0, kScheduler, "validated in the middle of a step");
+    PLATFORM_INVARIANT(_stepping == 0, kScheduler, "validated in the middle of a step");
     std::uint64_t previousSerial = 0;
     std::size_t unfinished = 0;
     for (const Strand* strand : _order) {
-        ZUVA_INVARIANT(strand != nullptr, kScheduler, "an empty entry in the start-order list");
+        PLATFORM_INVARIANT(strand != nullptr, kScheduler, "an empty entry in the start-order list");
         const Strand& s = *strand;
-        ZUVA_INVARIANT(s.serial > previousSerial && s.serial < _nextSerial, kScheduler,
+        PLATFORM_INVARIANT(s.serial > previousSerial && s.serial < _nextSerial, kScheduler,
                        "the start-order list is not by rising serial (a strand listed twice?)",
                        HostName(s));
         previousSerial = s.serial;
         if (s.finished) {
-            ZUVA_INVARIANT(!s.root, kScheduler, "a finished strand still holds its frame");
+            PLATFORM_INVARIANT(!s.root, kScheduler, "a finished strand still holds its frame");
             continue;
         }
         ++unfinished;
-        ZUVA_INVARIANT(s.running == 0, kScheduler, "a strand is marked running between steps",
+        PLATFORM_INVARIANT(s.running == 0, kScheduler, "a strand is marked running between steps",
                        HostName(s));
-        ZUVA_INVARIANT(!s.stopRequested, kScheduler,
+        PLATFORM_INVARIANT(!s.stopRequested, kScheduler,
                        "a strand at rest was asked to stop but not ended", HostName(s));
-        ZUVA_INVARIANT(s.root && !s.root.done() && s.resumePoint, kScheduler,
+        PLATFORM_INVARIANT(s.root && !s.root.done() && s.resumePoint, kScheduler,
                        "a waiting strand has no frame, or its routine has ended", HostName(s));
-        ZUVA_INVARIANT(s.wait != WaitKind::None, kScheduler,
+        PLATFORM_INVARIANT(s.wait != WaitKind::None, kScheduler,
                        "a suspended strand waits for nothing, so it would never resume",
                        HostName(s));
-        ZUVA_INVARIANT(s.wait != WaitKind::Until || (s.check && s.checkContext), kScheduler,
+        PLATFORM_INVARIANT(s.wait != WaitKind::Until || (s.check && s.checkContext), kScheduler,
                        "a wait until a condition has no condition", HostName(s));
         if (s.host) {
-            ZUVA_INVARIANT(LifeTable::IsAlive(s.hostLife) && s.host->lifeId() == s.hostLife,
+            PLATFORM_INVARIANT(LifeTable::IsAlive(s.hostLife) && s.host->lifeId() == s.hostLife,
                            kScheduler, "a routine outlives its host");
-            ZUVA_INVARIANT(s.host->IsActive(), kScheduler,
+            PLATFORM_INVARIANT(s.host->IsActive(), kScheduler,
                            "a routine runs on while its host is inactive", HostName(s));
-            ZUVA_INVARIANT(s.host->_routineCount > 0, kScheduler,
+            PLATFORM_INVARIANT(s.host->_routineCount > 0, kScheduler,
                            "a host with a routine counts none", HostName(s));
         }
     }
     for (const Strand* strand : _free) {
-        ZUVA_INVARIANT(strand != nullptr && strand->finished && !strand->root, kScheduler,
+        PLATFORM_INVARIANT(strand != nullptr && strand->finished && !strand->root, kScheduler,
                        "a free strand is unfinished or holds a frame");
     }
-    ZUVA_INVARIANT(unfinished == _running, kScheduler,
+    PLATFORM_INVARIANT(unfinished == _running, kScheduler,
                    "the running count disagrees with the unfinished strands");
-    ZUVA_INVARIANT(_order.size() + _free.size() == _storage.size(), kScheduler,
+    PLATFORM_INVARIANT(_order.size() + _free.size() == _storage.size(), kScheduler,
                    "stored strands are not each in the start-order list or the free list");
 
     // Each host's count against its strands: sorted by host, a host's strands
@@ -99,7 +99,7 @@ void Scheduler::Validate() const {
         std::size_t end = i + 1;
         while (end < _checkScratch.size() && _checkScratch[end] == _checkScratch[i]) ++end;
         const auto* host = static_cast<const Component*>(_checkScratch[i]);
-        ZUVA_INVARIANT(host->_routineCount == end - i, kScheduler,
+        PLATFORM_INVARIANT(host->_routineCount == end - i, kScheduler,
                        "a host's routine count disagrees with its unfinished strands",
                        host->gameObject().name());
         i = end;
@@ -111,13 +111,13 @@ void Scheduler::Validate() const {
     for (const Strand* strand : _order) _checkScratch.push_back(strand);
     for (const Strand* strand : _free) _checkScratch.push_back(strand);
     std::sort(_checkScratch.begin(), _checkScratch.end());
-    ZUVA_INVARIANT(
+    PLATFORM_INVARIANT(
         std::adjacent_find(_checkScratch.begin(), _checkScratch.end()) == _checkScratch.end(),
         kScheduler, "a strand is both free and started, or free twice");
 
     detail::FrameAllocator::Validate();
     if constexpr (kInvariantChecks) {
-        ZUVA_INVARIANT(detail::FrameAllocator::LiveFrames() >= _running, kScheduler,
+        PLATFORM_INVARIANT(detail::FrameAllocator::LiveFrames() >= _running, kScheduler,
                        "fewer coroutine frames are out than strands wait");
     }
 }
@@ -127,7 +127,7 @@ void Scheduler::CheckAfterStep(bool realTimePhase) {
     // A condition is not asked again here: that would run game code.
     for (const Strand* strand : _order) {
         if (strand->wait == WaitKind::Until) continue;
-        ZUVA_INVARIANT(!IsDue(*strand, realTimePhase), kScheduler,
+        PLATFORM_INVARIANT(!IsDue(*strand, realTimePhase), kScheduler,
                        realTimePhase ? "a real-time wait is still due after its step"
                                      : "a wait is still due after the routine step",
                        HostName(*strand));
