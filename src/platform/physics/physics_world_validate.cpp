@@ -68,29 +68,29 @@ void PhysicsWorld::Validate() const {
         }
         const std::string_view name = collider->gameObject().name();
         PLATFORM_INVARIANT(collider->_serial > previousSerial, kPhysics,
-                       "registered colliders are not by rising serial (one registered twice?)",
-                       name);
+                           "registered colliders are not by rising serial (one registered twice?)",
+                           name);
         previousSerial = collider->_serial;
         PLATFORM_INVARIANT(collider->_slot == static_cast<std::int32_t>(slot), kPhysics,
-                       "a collider does not know its slot", name);
-        PLATFORM_INVARIANT(collider->IsActive(), kPhysics, "an inactive collider is still registered",
-                       name);
+                           "a collider does not know its slot", name);
+        PLATFORM_INVARIANT(collider->IsActive(), kPhysics,
+                           "an inactive collider is still registered", name);
         if (collider->_serial > _placedSerial) continue;  // registered since the step
         // Both lists rise by serial: walk the bodies along.
         while (body < _bodies.size() && _bodies[body].serial < collider->_serial) ++body;
         PLATFORM_INVARIANT(body < _bodies.size() && _bodies[body].serial == collider->_serial &&
-                           _bodies[body].collider.Get() == collider,
-                       kPhysics, "a collider registered at the step has no body", name);
+                               _bodies[body].collider.Get() == collider,
+                           kPhysics, "a collider registered at the step has no body", name);
         const Body& placed = _bodies[body];
         PLATFORM_INVARIANT(placed.object == &collider->gameObject(), kPhysics,
-                       "a body names another object than its collider's", name);
+                           "a body names another object than its collider's", name);
         PLATFORM_INVARIANT(
             placed.layer == collider->layer() && placed.isTrigger == collider->_isTrigger, kPhysics,
             "a registered collider changed layer or trigger kind since it was placed, so it "
             "sits in another bucket than queries for it look in",
             name);
         PLATFORM_INVARIANT(placed.shape == nullptr || placed.shape == &collider->_shape, kPhysics,
-                       "a body's shape is not its collider's kept shape", name);
+                           "a body's shape is not its collider's kept shape", name);
     }
     PLATFORM_INVARIANT(holes == _holes, kPhysics, "the hole count disagrees with the registry");
 
@@ -98,12 +98,13 @@ void PhysicsWorld::Validate() const {
     std::uint32_t previousBody = 0;
     std::size_t onLayers = 0;
     for (const Body& placed : _bodies) {
-        PLATFORM_INVARIANT(placed.serial > previousBody, kPhysics, "bodies are not by rising serial");
+        PLATFORM_INVARIANT(placed.serial > previousBody, kPhysics,
+                           "bodies are not by rising serial");
         previousBody = placed.serial;
         if (placed.layer >= 0 && placed.layer < kLayerCount) ++onLayers;
     }
     PLATFORM_INVARIANT(_placedSerial == (_bodies.empty() ? 0 : _bodies.back().serial), kPhysics,
-                   "the placed serial is not the newest body's");
+                       "the placed serial is not the newest body's");
 
     // --- buckets ---
     std::size_t inBuckets = 0;
@@ -111,58 +112,61 @@ void PhysicsWorld::Validate() const {
         const Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
         const std::uint64_t bit = std::uint64_t{1} << index;
         PLATFORM_INVARIANT(((_usedBuckets & bit) != 0) == !bucket.bodies.empty(), kPhysics,
-                       "a bucket's in-use bit disagrees with its bodies");
+                           "a bucket's in-use bit disagrees with its bodies");
         std::uint32_t previous = 0;
         for (std::size_t k = 0; k < bucket.bodies.size(); ++k) {
             const std::uint32_t b = bucket.bodies[k];
             PLATFORM_INVARIANT(b < _bodies.size() && (k == 0 || previous < b), kPhysics,
-                           "a bucket's bodies are not rising body indices (one listed twice?)");
+                               "a bucket's bodies are not rising body indices (one listed twice?)");
             previous = b;
             const Body& placed = _bodies[b];
             PLATFORM_INVARIANT(BucketOf(placed.layer, placed.isTrigger) == index, kPhysics,
-                           "a body is in a bucket its layer and trigger kind do not say",
-                           BodyName(placed));
+                               "a body is in a bucket its layer and trigger kind do not say",
+                               BodyName(placed));
         }
         inBuckets += bucket.bodies.size();
         if ((_builtBuckets & bit) == 0) continue;
         PLATFORM_INVARIANT((_usedBuckets & bit) != 0, kPhysics, "a bucket not in use was gridded");
         PLATFORM_INVARIANT(bucket.bounds.size() == bucket.bodies.size() &&
-                           bucket.grid.itemCount() == bucket.bodies.size(),
-                       kPhysics, "a gridded bucket's boxes or grid do not match its bodies");
+                               bucket.grid.itemCount() == bucket.bodies.size(),
+                           kPhysics, "a gridded bucket's boxes or grid do not match its bodies");
         bucket.grid.Validate();
     }
     // With each listing in its own bucket and none twice, the counts agree
     // exactly when every body on a layer is listed.
-    PLATFORM_INVARIANT(inBuckets == onLayers, kPhysics, "a body on a layer is missing from its bucket");
+    PLATFORM_INVARIANT(inBuckets == onLayers, kPhysics,
+                       "a body on a layer is missing from its bucket");
 
     // --- pairs ---
     // Entry is what is in this step's sorted pairs and not in the previous
     // step's; a pair listed twice would be entered twice.
     for (std::size_t i = 1; i < _overlaps.size(); ++i) {
         PLATFORM_INVARIANT(_overlaps[i - 1].key < _overlaps[i].key, kPhysics,
-                       "the step's overlapping pairs are not sorted, or one is listed twice");
+                           "the step's overlapping pairs are not sorted, or one is listed twice");
     }
     PLATFORM_INVARIANT(_previous.size() == _overlaps.size(), kPhysics,
-                   "the pairs kept for the next step are not this step's");
+                       "the pairs kept for the next step are not this step's");
     for (std::size_t i = 0; i < _previous.size(); ++i) {
         PLATFORM_INVARIANT(_previous[i] == _overlaps[i].key, kPhysics,
-                       "the pairs kept for the next step are not this step's");
+                           "the pairs kept for the next step are not this step's");
     }
     for (const Pair& pair : _overlaps) {
         PLATFORM_INVARIANT(pair.first < pair.second && pair.second < _bodies.size() &&
-                           pair.key == ((std::uint64_t{_bodies[pair.first].serial} << 32) |
-                                        _bodies[pair.second].serial),
-                       kPhysics, "a pair's key does not name its two bodies, earlier one first");
+                               pair.key == ((std::uint64_t{_bodies[pair.first].serial} << 32) |
+                                            _bodies[pair.second].serial),
+                           kPhysics,
+                           "a pair's key does not name its two bodies, earlier one first");
     }
 
     // --- kept shapes ---
     for (const Collider* collider : _colliders) {
         if (!collider || !collider->_shapeKnown) continue;
         if (collider->_shapeVersion != collider->transform().PlacementVersion()) continue;
-        PLATFORM_INVARIANT(SameShape(collider->_shape, collider->PlaceShape()), kPhysics,
-                       "a kept shape is out of date though the placement is unchanged (a size set "
-                       "without dropping it?)",
-                       collider->gameObject().name());
+        PLATFORM_INVARIANT(
+            SameShape(collider->_shape, collider->PlaceShape()), kPhysics,
+            "a kept shape is out of date though the placement is unchanged (a size set "
+            "without dropping it?)",
+            collider->gameObject().name());
     }
 }
 

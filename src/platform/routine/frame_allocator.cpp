@@ -73,19 +73,20 @@ void FrameAllocator::Validate() {
     PLATFORM_INVARIANT(lists.live >= 0, kAllocator, "more frames were freed than handed out");
     for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
         const std::int64_t expected = lists.freeNodes[sizeClass];
-        PLATFORM_INVARIANT(expected >= 0, kAllocator, "a free list gave out more frames than it held");
+        PLATFORM_INVARIANT(expected >= 0, kAllocator,
+                           "a free list gave out more frames than it held");
         // A frame freed twice points at itself: stop one past the count.
         std::int64_t length = 0;
         for (const FreeNode* node = lists.heads[sizeClass]; node && length <= expected;
              node = node->next) {
             ++length;
         }
-        PLATFORM_INVARIANT(length == expected, kAllocator,
-                       "a free list's length disagrees with the frames returned to it (one freed "
-                       "twice?)",
-                       "frames of up to " + std::to_string((sizeClass + 1) * kClassBytes) +
-                           " bytes: " + std::to_string(expected) + " returned, " +
-                           std::to_string(length) + " listed");
+        PLATFORM_INVARIANT(
+            length == expected, kAllocator,
+            "a free list's length disagrees with the frames returned to it (one freed "
+            "twice?)",
+            "frames of up to " + std::to_string((sizeClass + 1) * kClassBytes) + " bytes: " +
+                std::to_string(expected) + " returned, " + std::to_string(length) + " listed");
     }
 }
 

@@ -51,8 +51,8 @@ void Scheduler::Validate() const {
         PLATFORM_INVARIANT(strand != nullptr, kScheduler, "an empty entry in the start-order list");
         const Strand& s = *strand;
         PLATFORM_INVARIANT(s.serial > previousSerial && s.serial < _nextSerial, kScheduler,
-                       "the start-order list is not by rising serial (a strand listed twice?)",
-                       HostName(s));
+                           "the start-order list is not by rising serial (a strand listed twice?)",
+                           HostName(s));
         previousSerial = s.serial;
         if (s.finished) {
             PLATFORM_INVARIANT(!s.root, kScheduler, "a finished strand still holds its frame");
@@ -60,33 +60,33 @@ void Scheduler::Validate() const {
         }
         ++unfinished;
         PLATFORM_INVARIANT(s.running == 0, kScheduler, "a strand is marked running between steps",
-                       HostName(s));
+                           HostName(s));
         PLATFORM_INVARIANT(!s.stopRequested, kScheduler,
-                       "a strand at rest was asked to stop but not ended", HostName(s));
+                           "a strand at rest was asked to stop but not ended", HostName(s));
         PLATFORM_INVARIANT(s.root && !s.root.done() && s.resumePoint, kScheduler,
-                       "a waiting strand has no frame, or its routine has ended", HostName(s));
+                           "a waiting strand has no frame, or its routine has ended", HostName(s));
         PLATFORM_INVARIANT(s.wait != WaitKind::None, kScheduler,
-                       "a suspended strand waits for nothing, so it would never resume",
-                       HostName(s));
+                           "a suspended strand waits for nothing, so it would never resume",
+                           HostName(s));
         PLATFORM_INVARIANT(s.wait != WaitKind::Until || (s.check && s.checkContext), kScheduler,
-                       "a wait until a condition has no condition", HostName(s));
+                           "a wait until a condition has no condition", HostName(s));
         if (s.host) {
             PLATFORM_INVARIANT(LifeTable::IsAlive(s.hostLife) && s.host->lifeId() == s.hostLife,
-                           kScheduler, "a routine outlives its host");
+                               kScheduler, "a routine outlives its host");
             PLATFORM_INVARIANT(s.host->IsActive(), kScheduler,
-                           "a routine runs on while its host is inactive", HostName(s));
+                               "a routine runs on while its host is inactive", HostName(s));
             PLATFORM_INVARIANT(s.host->_routineCount > 0, kScheduler,
-                           "a host with a routine counts none", HostName(s));
+                               "a host with a routine counts none", HostName(s));
         }
     }
     for (const Strand* strand : _free) {
         PLATFORM_INVARIANT(strand != nullptr && strand->finished && !strand->root, kScheduler,
-                       "a free strand is unfinished or holds a frame");
+                           "a free strand is unfinished or holds a frame");
     }
     PLATFORM_INVARIANT(unfinished == _running, kScheduler,
-                   "the running count disagrees with the unfinished strands");
+                       "the running count disagrees with the unfinished strands");
     PLATFORM_INVARIANT(_order.size() + _free.size() == _storage.size(), kScheduler,
-                   "stored strands are not each in the start-order list or the free list");
+                       "stored strands are not each in the start-order list or the free list");
 
     // Each host's count against its strands: sorted by host, a host's strands
     // stand together.
@@ -100,8 +100,8 @@ void Scheduler::Validate() const {
         while (end < _checkScratch.size() && _checkScratch[end] == _checkScratch[i]) ++end;
         const auto* host = static_cast<const Component*>(_checkScratch[i]);
         PLATFORM_INVARIANT(host->_routineCount == end - i, kScheduler,
-                       "a host's routine count disagrees with its unfinished strands",
-                       host->gameObject().name());
+                           "a host's routine count disagrees with its unfinished strands",
+                           host->gameObject().name());
         i = end;
     }
 
@@ -118,7 +118,7 @@ void Scheduler::Validate() const {
     detail::FrameAllocator::Validate();
     if constexpr (kInvariantChecks) {
         PLATFORM_INVARIANT(detail::FrameAllocator::LiveFrames() >= _running, kScheduler,
-                       "fewer coroutine frames are out than strands wait");
+                           "fewer coroutine frames are out than strands wait");
     }
 }
 
@@ -128,9 +128,9 @@ void Scheduler::CheckAfterStep(bool realTimePhase) {
     for (const Strand* strand : _order) {
         if (strand->wait == WaitKind::Until) continue;
         PLATFORM_INVARIANT(!IsDue(*strand, realTimePhase), kScheduler,
-                       realTimePhase ? "a real-time wait is still due after its step"
-                                     : "a wait is still due after the routine step",
-                       HostName(*strand));
+                           realTimePhase ? "a real-time wait is still due after its step"
+                                         : "a wait is still due after the routine step",
+                           HostName(*strand));
     }
     Validate();
 }

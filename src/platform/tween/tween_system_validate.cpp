@@ -59,49 +59,52 @@ void TweenSystem::Validate() const {
 
     // --- free list ---
     for (const std::uint32_t index : _free) {
-        PLATFORM_INVARIANT(index < slots, kTweens, "the free list names a slot that does not exist");
+        PLATFORM_INVARIANT(index < slots, kTweens,
+                           "the free list names a slot that does not exist");
         PLATFORM_INVARIANT((_checkMarks[index] & kFree) == 0, kTweens,
-                       "a slot is in the free list twice");
+                           "a slot is in the free list twice");
         _checkMarks[index] |= kFree;
         const TweenSlot& slot = _slots[index];
         PLATFORM_INVARIANT(slot.state == TweenState::Free, kTweens,
-                       "the free list holds a slot in use");
+                           "the free list holds a slot in use");
         PLATFORM_INVARIANT(slot.parent == kNoTween && slot.firstChild == kNoTween &&
-                           slot.lastChild == kNoTween && slot.nextSibling == kNoTween &&
-                           !slot.setter && !slot.onComplete && !slot.bound &&
-                           slot.transform == nullptr,
-                       kTweens, "a free slot was not reset");
+                               slot.lastChild == kNoTween && slot.nextSibling == kNoTween &&
+                               !slot.setter && !slot.onComplete && !slot.bound &&
+                               slot.transform == nullptr,
+                           kTweens, "a free slot was not reset");
     }
 
     // --- the playing list, and what it reaches ---
     std::size_t reached = 0;
     const auto reach = [&](std::uint32_t index, auto& self) -> void {
         PLATFORM_INVARIANT((_checkMarks[index] & kReached) == 0, kTweens,
-                       "a slot is reached twice (in two sequences, or a loop of children)");
+                           "a slot is reached twice (in two sequences, or a loop of children)");
         _checkMarks[index] |= kReached;
         ++reached;
         const TweenSlot& slot = _slots[index];
         std::uint32_t last = kNoTween;
         for (std::uint32_t c = slot.firstChild; c != kNoTween; c = _slots[c].nextSibling) {
             PLATFORM_INVARIANT(c < slots && _slots[c].parent == index, kTweens,
-                           "a sequence's child does not name it as its parent");
+                               "a sequence's child does not name it as its parent");
             PLATFORM_INVARIANT(_slots[c].state != TweenState::Free, kTweens,
-                           "a sequence holds a free slot");
-            PLATFORM_INVARIANT(slot.state == TweenState::Playing || _slots[c].state == TweenState::Dead,
-                           kTweens, "an ended sequence has a child still playing");
+                               "a sequence holds a free slot");
+            PLATFORM_INVARIANT(
+                slot.state == TweenState::Playing || _slots[c].state == TweenState::Dead, kTweens,
+                "an ended sequence has a child still playing");
             self(c, self);
             last = c;
         }
         PLATFORM_INVARIANT(slot.lastChild == last, kTweens,
-                       "a sequence's last child is not its list's end");
+                           "a sequence's last child is not its list's end");
     };
     for (const std::uint32_t index : _active) {
-        PLATFORM_INVARIANT(index < slots, kTweens, "the playing list names a slot that does not exist");
+        PLATFORM_INVARIANT(index < slots, kTweens,
+                           "the playing list names a slot that does not exist");
         PLATFORM_INVARIANT((_checkMarks[index] & kPlayingList) == 0, kTweens,
-                       "a slot is in the playing list twice (it would step twice a frame)");
+                           "a slot is in the playing list twice (it would step twice a frame)");
         _checkMarks[index] |= kPlayingList;
         PLATFORM_INVARIANT(_slots[index].state != TweenState::Free, kTweens,
-                       "the playing list holds a free slot");
+                           "the playing list holds a free slot");
         // One placed in a sequence is reached from it; it leaves this list at
         // the next sweep.
         if (_slots[index].parent == kNoTween) reach(index, reach);
@@ -113,53 +116,57 @@ void TweenSystem::Validate() const {
         const TweenSlot& slot = _slots[index];
         const bool odd = (slot.generation & 1u) != 0;
         PLATFORM_INVARIANT(odd == (slot.state == TweenState::Playing), kTweens,
-                       "a slot's generation does not tell whether it plays");
+                           "a slot's generation does not tell whether it plays");
         if (slot.state == TweenState::Free) {
             PLATFORM_INVARIANT((_checkMarks[index] & kFree) != 0, kTweens,
-                           "a free slot is missing from the free list");
+                               "a free slot is missing from the free list");
             continue;
         }
         ++inUse;
         PLATFORM_INVARIANT(slot.kind == TweenKind::Sequence || slot.firstChild == kNoTween, kTweens,
-                       "a tween that is not a sequence has children");
+                           "a tween that is not a sequence has children");
         PLATFORM_INVARIANT(
             slot.kind != TweenKind::Callback || (slot.parent != kNoTween && slot.onComplete),
             kTweens, "a sequence callback stands outside a sequence or has no function");
         PLATFORM_INVARIANT(slot.duration >= 0.0f && slot.delay >= 0.0f && slot.count >= 1 &&
-                           slot.elasticity >= 0.0f && slot.elasticity <= 1.0f,
-                       kTweens, "a tween's duration, delay, count or elasticity is out of range");
+                               slot.elasticity >= 0.0f && slot.elasticity <= 1.0f,
+                           kTweens,
+                           "a tween's duration, delay, count or elasticity is out of range");
         if (MovesTransform(slot.kind)) {
             PLATFORM_INVARIANT(slot.bound && slot.transform != nullptr, kTweens,
-                           "a transform tween has no target");
+                               "a transform tween has no target");
             if (LifeTable::IsAlive(slot.targetLife)) {
-                PLATFORM_INVARIANT(slot.transform->gameObject().lifeId() == slot.targetLife, kTweens,
-                               "a transform tween moves another object than its target",
-                               slot.transform->gameObject().name());
+                PLATFORM_INVARIANT(slot.transform->gameObject().lifeId() == slot.targetLife,
+                                   kTweens,
+                                   "a transform tween moves another object than its target",
+                                   slot.transform->gameObject().name());
             }
         }
         if (slot.kind == TweenKind::Float || slot.kind == TweenKind::PunchFloat) {
-            PLATFORM_INVARIANT(static_cast<bool>(slot.setter), kTweens, "a float tween has no setter");
+            PLATFORM_INVARIANT(static_cast<bool>(slot.setter), kTweens,
+                               "a float tween has no setter");
         }
         if (slot.parent != kNoTween && slot.parent < slots) {
             const TweenSlot& sequence = _slots[slot.parent];
             PLATFORM_INVARIANT(sequence.kind == TweenKind::Sequence, kTweens,
-                           "a tween's parent is not a sequence");
+                               "a tween's parent is not a sequence");
         }
         if (slot.kind == TweenKind::Sequence && slot.lastChild != kNoTween) {
             PLATFORM_INVARIANT(slot.lastPlacedAt == _slots[slot.lastChild].placedAt, kTweens,
-                           "a sequence's join point is not where its last item was placed");
+                               "a sequence's join point is not where its last item was placed");
         }
     }
     PLATFORM_INVARIANT(_free.size() + inUse == slots, kTweens, "slots are neither free nor in use");
-    PLATFORM_INVARIANT(reached == inUse, kTweens,
-                   "a slot in use is reached from neither the playing list nor a sequence (lost)");
+    PLATFORM_INVARIANT(
+        reached == inUse, kTweens,
+        "a slot in use is reached from neither the playing list nor a sequence (lost)");
 }
 
 void TweenSystem::CheckAfterStep() {
     for (const std::uint32_t index : _active) {
         const TweenSlot& slot = _slots[index];
         PLATFORM_INVARIANT(slot.state == TweenState::Playing && slot.parent == kNoTween, kTweens,
-                       "the sweep left an ended or placed tween in the playing list");
+                           "the sweep left an ended or placed tween in the playing list");
     }
     if (detail::FullCheckDue(_checkedSteps++)) Validate();
 }
