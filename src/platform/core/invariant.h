@@ -18,9 +18,9 @@
 //
 // Cost: the walks are linear (the scheduler sorts its few hundred strands)
 // and allocate nothing once their working lists have grown, so the
-// steady-frame allocation tests hold with the checks on. Still, a full walk
-// after every phase of a whole simulation would more than double its time
-// under the sanitizers, so the full walks are paced:
+// steady-frame allocation tests hold with the checks on. Still, full walks
+// after every phase made a whole simulation several times slower under the
+// sanitizers, so they are paced:
 // - the scene earns a few visits per phase and walks everything once it has
 //   earned a walk's worth: a test's small scene after every phase, the whole
 //   game's every few dozen frames; between walks, the lists a phase works on
