@@ -9,10 +9,10 @@
 #include "platform/io/json_parse.h"
 #include "platform/io/json_reader.h"
 #include "platform/io/json_write.h"
+#include "read_case.h"
 
 namespace {
 
-using platform::JsonError;
 using platform::JsonReader;
 using platform::JsonValue;
 namespace json = platform::json;
@@ -50,26 +50,10 @@ TEST(EnumTableTest, ListsForErrorMessagesKeepTableOrder) {
     EXPECT_EQ(kModeTable.ListIntegers(), "0 = fast, 200 = slow");
 }
 
-// A read returns the enum's name; an error returns "error: <what>".
-using Read = std::function<std::string(const JsonReader&)>;
+using read_case::Read;
+using read_case::ReadText;
 
-std::string ReadText(const std::string& text, const Read& read) {
-    const JsonValue doc = json::Parse(text, "");
-    try {
-        return read(JsonReader(doc, "f.json"));
-    } catch (const JsonError& e) {
-        return std::string("error: ") + e.what();
-    }
-}
-
-struct EnumCase {
-    const char* name;
-    std::string text;
-    Read read;
-    std::string expected;
-};
-
-void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.name; }
+using EnumCase = read_case::ReadCase;
 
 class EnumTableReadTest : public testing::TestWithParam<EnumCase> {};
 

@@ -11,6 +11,7 @@
 
 #include "platform/io/json_parse.h"
 #include "platform/io/json_reader.h"
+#include "read_case.h"
 
 namespace {
 
@@ -24,17 +25,8 @@ using platform::NumberText;
 using platform::Positive;
 namespace json = platform::json;
 
-// A read returns what it stored, as text; an error returns "error: <what>".
-using Read = std::function<std::string(const JsonReader&)>;
-
-std::string ReadText(const std::string& text, const Read& read) {
-    const JsonValue doc = json::Parse(text, "");
-    try {
-        return read(JsonReader(doc, "f.json"));
-    } catch (const JsonError& e) {
-        return std::string("error: ") + e.what();
-    }
-}
+using read_case::Read;
+using read_case::ReadText;
 
 template <typename T>
 Read Required(NumberRange<T> range) {
@@ -55,14 +47,7 @@ Read Optional(NumberRange<T> range) {
     };
 }
 
-struct RangeCase {
-    const char* name;
-    std::string text;
-    Read read;
-    std::string expected;
-};
-
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+using RangeCase = read_case::ReadCase;
 
 class JsonReaderRangeTest : public testing::TestWithParam<RangeCase> {};
 
