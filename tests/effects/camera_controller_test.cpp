@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/case_name.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -46,6 +47,10 @@ struct SizeCase {
     float size;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << "modifier " << c.modifier << " range " << c.attackRange;
+}
+
 class OrthoSize : public CameraTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(OrthoSize, TheRigAndEveryOtherCameraShowTheSameSize) {
@@ -61,7 +66,8 @@ TEST_P(OrthoSize, TheRigAndEveryOtherCameraShowTheSameSize) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrthoSize,
                          ::testing::Values(SizeCase{2.0f, 5.0f, 10.0f}, SizeCase{1.5f, 4.0f, 6.0f},
-                                           SizeCase{0.5f, 3.0f, 1.5f}));
+                                           SizeCase{0.5f, 3.0f, 1.5f}),
+                         PrintedName{});
 
 TEST_F(CameraTest, ADestroyedOtherCameraIsSkipped) {
     engine.scene().Destroy(controller->otherCameras[0]->gameObject());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "coin_scene.h"
+#include "common/case_name.h"
 #include "game/monster_spawner.h"
 #include "platform/core/scene.h"
 #include "platform/time/time.h"
@@ -111,6 +112,8 @@ TEST_F(CreoAnimTest, AMonsterThatWalksAwayIsStillStruckWhereTheBoltArrives) {
 // How a target can be lost while its bolt flies; none of them is struck.
 enum class Lost { Dead, Destroyed };
 
+void PrintTo(Lost lost, std::ostream* os) { *os << (lost == Lost::Dead ? "Dead" : "Destroyed"); }
+
 class LostTarget : public CreoAnimTest, public ::testing::WithParamInterface<Lost> {};
 
 TEST_P(LostTarget, TakesNoDamageFromTheBolt) {
@@ -131,7 +134,8 @@ TEST_P(LostTarget, TakesNoDamageFromTheBolt) {
     EXPECT_EQ(FreeBolts(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LostTarget, ::testing::Values(Lost::Dead, Lost::Destroyed));
+INSTANTIATE_TEST_SUITE_P(Cases, LostTarget, ::testing::Values(Lost::Dead, Lost::Destroyed),
+                         PrintedName{});
 
 TEST_F(CreoAnimTest, RepeatedStrikesNeverRunThePoolDry) {
     Monster(Vec3{4.5f, 0.0f, 0.0f});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/case_name.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/time/headless_driver.h"
@@ -21,6 +22,11 @@ struct HoverCase {
     float frequency;
     float yOffset;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* os) {
+    *os << "spin " << c.degreesPerSecond << " amplitude " << c.amplitude << " frequency "
+        << c.frequency << " offset " << c.yOffset;
+}
 
 class Hover : public ::testing::TestWithParam<HoverCase> {};
 
@@ -67,7 +73,8 @@ TEST_P(Hover, SpinsAboutWorldUpAndEasesTowardTheBobPoint) {
 INSTANTIATE_TEST_SUITE_P(Cases, Hover,
                          ::testing::Values(HoverCase{15.0f, 0.5f, 1.0f, 0.0f},
                                            HoverCase{90.0f, 0.2f, 2.0f, 0.3f},
-                                           HoverCase{0.0f, 0.0f, 1.0f, 0.0f}));
+                                           HoverCase{0.0f, 0.0f, 1.0f, 0.0f}),
+                         PrintedName{});
 
 TEST(Hover, StandsStillWhileFloatingIsOff) {
     platform::Engine engine;

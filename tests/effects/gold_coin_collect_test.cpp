@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "coin_scene.h"
+#include "common/case_name.h"
 #include "effects/floater_script.h"
 #include "platform/core/scene.h"
 #include "platform/render_state/trail_renderer.h"
@@ -97,6 +98,12 @@ TEST_F(CoinCollection, CollectingNoCoinsCompletesAtOnceAndPaysNothing) {
 // How a coin can be asked for twice; every way pays it once.
 enum class Twice { SameFrame, WhileFlying, DuringCollectAll, WhileJumping };
 
+void PrintTo(Twice twice, std::ostream* os) {
+    constexpr const char* kNames[] = {"SameFrame", "WhileFlying", "DuringCollectAll",
+                                      "WhileJumping"};
+    *os << kNames[static_cast<int>(twice)];
+}
+
 class CollectedOnce : public CoinCollection, public ::testing::WithParamInterface<Twice> {};
 
 TEST_P(CollectedOnce, ACoinGoesBackOnceAndPaysOnce) {
@@ -150,7 +157,8 @@ TEST_P(CollectedOnce, ACoinGoesBackOnceAndPaysOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CollectedOnce,
                          ::testing::Values(Twice::SameFrame, Twice::WhileFlying,
-                                           Twice::DuringCollectAll, Twice::WhileJumping));
+                                           Twice::DuringCollectAll, Twice::WhileJumping),
+                         PrintedName{});
 
 TEST_F(CoinCollection, ACoinDestroyedInFlightLeavesTheListAndPaysNothing) {
     GoldCoin& coin = *Lay(1).front();

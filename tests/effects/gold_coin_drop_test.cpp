@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "coin_scene.h"
+#include "common/case_name.h"
 #include "effects/floater_script.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
@@ -26,6 +27,8 @@ struct LandingCase {
     Vec3 drop;
     Vec3 landing;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class CoinLanding : public ::testing::TestWithParam<LandingCase> {};
 
@@ -52,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DropAboveTheGround", {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f}, {3.0f, 1.25f, 0.0f}},
         // Killed at the hero's horizontal position: straight up.
         LandingCase{"HeroRightAbove", {5.0f, 3.0f, 7.0f}, {5.0f, 0.0f, 7.0f}, {5.0f, 0.25f, 7.0f}}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    CaseName{});
 
 TEST(CoinLandingWithoutHero, LandsStraightAboveTheDropPoint) {
     CoinScene world({.withHero = false});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -17,7 +18,15 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-class FacingTheCamera : public ::testing::TestWithParam<Vec3> {};
+// The camera's rotation, as Euler angles in degrees.
+struct CameraTurn {
+    const char* name;
+    Vec3 degrees;
+};
+
+void PrintTo(const CameraTurn& c, std::ostream* os) { *os << c.name; }
+
+class FacingTheCamera : public ::testing::TestWithParam<CameraTurn> {};
 
 // Its front faces the camera and it stands upright as the camera does.
 TEST_P(FacingTheCamera, TakesTheCameraTurnedHalfATurnAboutItsUp) {
@@ -26,7 +35,7 @@ TEST_P(FacingTheCamera, TakesTheCameraTurnedHalfATurnAboutItsUp) {
     platform::Scene& scene = engine.scene();
     auto& camera = scene.CreateObject("Camera").AddComponent<platform::Camera>();
     camera.SetTaggedMain(true);
-    camera.transform().SetRotation(platform::EulerDegrees(GetParam()));
+    camera.transform().SetRotation(platform::EulerDegrees(GetParam().degrees));
     platform::GameObject& bar = scene.CreateObject("Bar");
     bar.transform().SetPosition(Vec3{3.0f, 1.0f, 5.0f});
     bar.AddComponent<LookAtCamera>();
@@ -43,8 +52,12 @@ TEST_P(FacingTheCamera, TakesTheCameraTurnedHalfATurnAboutItsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotations, FacingTheCamera,
-                         ::testing::Values(Vec3{0.0f}, Vec3{30.0f, 45.0f, 0.0f},
-                                           Vec3{-20.0f, 180.0f, 10.0f}, Vec3{60.0f, 0.0f, 0.0f}));
+                         ::testing::Values(CameraTurn{"Level", Vec3{0.0f}},
+                                           CameraTurn{"PitchedAndTurned", Vec3{30.0f, 45.0f, 0.0f}},
+                                           CameraTurn{"TiltedAndReversed",
+                                                      Vec3{-20.0f, 180.0f, 10.0f}},
+                                           CameraTurn{"PitchedSteeply", Vec3{60.0f, 0.0f, 0.0f}}),
+                         CaseName{});
 
 TEST(FacingTheCameraWithoutCamera, KeepsItsRotation) {
     platform::Engine engine;
