@@ -47,10 +47,15 @@ inline std::string NameFromText(const std::string& text) {
     return name.empty() ? "_" : name;
 }
 
-// What the parameter's PrintTo prints, as a name (see NameFromText).
+// What gtest prints for the parameter (its PrintTo), as a name (see
+// NameFromText), after an optional prefix that says what a bare number is:
+// PrintedName{"frames"} names the parameter 9 "frames_9".
 struct PrintedName {
+    const char* prefix = nullptr;
+
     template <class Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return NameFromText(testing::PrintToString(info.param));
+        const std::string printed = testing::PrintToString(info.param);
+        return NameFromText(prefix ? std::string(prefix) + " " + printed : printed);
     }
 };

@@ -15,6 +15,8 @@ struct EndCase {
     float speed;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class EndOfRun : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndOfRun, RecordsTheBestLevelAndGoesBackToNormalSpeed) {

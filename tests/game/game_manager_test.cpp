@@ -15,6 +15,8 @@ struct CurrencyCase {
     double goldEarnedAfter;
 };
 
+void PrintTo(const CurrencyCase& c, std::ostream* os) { *os << c.name; }
+
 class AddCurrency : public ::testing::TestWithParam<CurrencyCase> {};
 
 TEST_P(AddCurrency, RaisesTheEventAndCountsRunGold) {

@@ -78,6 +78,8 @@ struct TapCase {
     bool collects;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+
 class Taps : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(Taps, AReleaseOnALyingCoinCollectsItAtOnce) {

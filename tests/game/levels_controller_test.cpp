@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/case_name.h"
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
 #include "platform/random/random.h"
@@ -55,6 +56,10 @@ struct BossCase {
     const char* alert;
 };
 
+void PrintTo(const BossCase& c, std::ostream* os) {
+    *os << "every " << c.frequency << " level " << c.level;
+}
+
 class BossLevels : public LevelsTest, public ::testing::WithParamInterface<BossCase> {};
 
 TEST_P(BossLevels, FlagAndAlertAgree) {
@@ -71,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BossLevels,
     ::testing::Values(BossCase{5, 5, true, "Boss Level"}, BossCase{5, 10, true, "Boss Level"},
                       BossCase{5, 15, true, "Boss Level"}, BossCase{5, 6, false, "Level 6"},
-                      BossCase{0, 5, false, "Level 5"}, BossCase{1, 3, true, "Boss Level"}));
+                      BossCase{0, 5, false, "Level 5"}, BossCase{1, 3, true, "Boss Level"}),
+    PrintedName{});
 
 TEST(SpecialAmount, RoundsHalfToEvenAndCapsAtMaxAmount) {
     const MonsterSpawnProps row{MonsterType::Fast, 1.5f, 1.0f, 3, 10};
@@ -86,6 +92,8 @@ struct CountCase {
     float draw;
     int count;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "draw " << c.draw; }
 
 class MonsterCount : public LevelsTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -102,7 +110,8 @@ TEST_P(MonsterCount, TheDrawIsRoundedHalfToEven) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonsterCount,
                          ::testing::Values(CountCase{7.5f, 8}, CountCase{6.5f, 6},
-                                           CountCase{6.4f, 6}, CountCase{0.0f, 0}));
+                                           CountCase{6.4f, 6}, CountCase{0.0f, 0}),
+                         PrintedName{});
 
 TEST_F(LevelsTest, BossTakesOneSimpleSlotAtRandom) {
     StartWith([](GameProperties& p) {

@@ -101,6 +101,8 @@ struct DriveCase {
     float lastZuvaPosZ;
 };
 
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
 class Drives : public Tiles, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(Drives, EachChangeIsLoggedOnceAndAtMostOneHappensPerFrame) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "common/case_name.h"
 #include "platform/log/log_level.h"
 #include "units/monster_test_scene.h"
 
@@ -57,6 +58,10 @@ struct DelayCase {
     double delay;  // game seconds
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.count << " monsters in " << c.duration << " s draw " << c.draw << " speed " << c.speed;
+}
+
 class SpawnDelay : public Spawner, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(SpawnDelay, IsListLengthOverDurationTimesTheDraw) {
@@ -84,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpawnDelay,
                          ::testing::Values(DelayCase{20, 60.0f, 3.0f, 1.0f, 1.0},
                                            DelayCase{10, 40.0f, 2.0f, 1.0f, 0.5},
                                            // At double speed the game clock runs twice as fast.
-                                           DelayCase{20, 60.0f, 3.0f, 2.0f, 1.0}));
+                                           DelayCase{20, 60.0f, 3.0f, 2.0f, 1.0}),
+                         PrintedName{});
 
 TEST_F(Spawner, AtMostOnePerFrameAndNothingOnceTheListIsOut) {
     Templates({MonsterType::Simple});
@@ -114,6 +120,8 @@ struct DistanceCase {
     float distance;
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << ToString(c.type); }
+
 class SpawnDistance : public Spawner, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(SpawnDistance, IsTheHeroRangePlusTheDrawAndBossesThreeFarther) {
@@ -133,7 +141,8 @@ TEST_P(SpawnDistance, IsTheHeroRangePlusTheDrawAndBossesThreeFarther) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpawnDistance,
     ::testing::Values(DistanceCase{MonsterType::Simple, kHeroAttackRange + 2.0f},
-                      DistanceCase{MonsterType::Boss_1, kHeroAttackRange + 2.0f + 3.0f}));
+                      DistanceCase{MonsterType::Boss_1, kHeroAttackRange + 2.0f + 3.0f}),
+    PrintedName{});
 
 TEST_F(Spawner, AnglesLieInTheTwoSectorsBehindTheHero) {
     Templates({MonsterType::Simple});
@@ -258,6 +267,10 @@ struct NoMonsterCase {
     const char* error;
 };
 
+void PrintTo(const NoMonsterCase& c, std::ostream* os) {
+    *os << (c.emptyRecipe ? "TemplateBuildsNothing" : "NoTemplateOfTheType");
+}
+
 class EntryWithoutMonster : public Spawner, public ::testing::WithParamInterface<NoMonsterCase> {};
 
 TEST_P(EntryWithoutMonster, IsSkippedUncountedAndTheLevelStillEnds) {
@@ -294,9 +307,10 @@ TEST_P(EntryWithoutMonster, IsSkippedUncountedAndTheLevelStillEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryWithoutMonster,
-    ::testing::Values(
-        NoMonsterCase{false, "There is no monster with [Fast] type"},
-        NoMonsterCase{true, "Monster template [Empty] builds no monster; nothing is released"}));
+    ::testing::Values(NoMonsterCase{false, "There is no monster with [Fast] type"},
+                      NoMonsterCase{
+                          true, "Monster template [Empty] builds no monster; nothing is released"}),
+    PrintedName{});
 
 }  // namespace
 }  // namespace monster_test

@@ -128,6 +128,8 @@ struct ShortListCase {
     const char* topLabel;
 };
 
+void PrintTo(const ShortListCase& c, std::ostream* os) { *os << c.name; }
+
 class ShortTimeScales : public TimeManagerTest, public testing::WithParamInterface<ShortListCase> {
 protected:
     ShortTimeScales() : TimeManagerTest(GetParam().scales) {}

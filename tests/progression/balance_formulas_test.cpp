@@ -15,6 +15,8 @@ struct FormulaCase {
     std::vector<float> levelsOneToFour;
 };
 
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
+
 class BalanceFormula : public ::testing::TestWithParam<FormulaCase> {};
 
 TEST_P(BalanceFormula, ValuesAtLevelsOneToFour) {

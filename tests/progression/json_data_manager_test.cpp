@@ -103,6 +103,8 @@ struct PartialFileCase {
     double gold;
 };
 
+void PrintTo(const PartialFileCase& c, std::ostream* os) { *os << c.name; }
+
 class PartialFile : public ::testing::TestWithParam<PartialFileCase> {};
 
 TEST_P(PartialFile, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
@@ -153,6 +155,8 @@ struct CorruptCase {
     const char* text;
     const char* problem;  // a fragment of the error line
 };
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class CorruptFile : public ::testing::TestWithParam<CorruptCase> {};
 

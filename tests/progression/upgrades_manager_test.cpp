@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/case_name.h"
 #include "support/game_fixture.h"
 
 using platform::LogLevel;
@@ -109,6 +110,10 @@ struct AvailabilityCase {
     bool available;
 };
 
+void PrintTo(const AvailabilityCase& c, std::ostream* os) {
+    *os << "level " << c.permanentLevel << " gold " << c.gold;
+}
+
 class Availability : public UpgradesTest, public ::testing::WithParamInterface<AvailabilityCase> {};
 
 TEST_P(Availability, OnlyUpgradesAtOrBelowMaxLevelCount) {
@@ -122,8 +127,9 @@ TEST_P(Availability, OnlyUpgradesAtOrBelowMaxLevelCount) {
 INSTANTIATE_TEST_SUITE_P(Cases, Availability,
                          ::testing::Values(AvailabilityCase{1, 100.0, true},  // exactly the price
                                            AvailabilityCase{1, 99.99, false},
-                                           AvailabilityCase{3, 200.0, true},   // at maxLevel
-                                           AvailabilityCase{4, 1e9, false}));  // past it
+                                           AvailabilityCase{3, 200.0, true},  // at maxLevel
+                                           AvailabilityCase{4, 1e9, false}),
+                         PrintedName{});  // past it
 
 TEST(UpgradesFaults, MissingRowOrRatesLogAndGiveANeutralValue) {
     auto catalogue = std::make_shared<UpgradeCatalogue>(*SmallCatalogue());

@@ -32,6 +32,8 @@ struct BadCatalogueCase {
     const char* message;  // after "<file>: "
 };
 
+void PrintTo(const BadCatalogueCase& c, std::ostream* os) { *os << c.name; }
+
 class BadCatalogue : public ::testing::TestWithParam<BadCatalogueCase> {};
 
 TEST_P(BadCatalogue, StopsWithOneLineNamingTheFieldAndTheProblem) {

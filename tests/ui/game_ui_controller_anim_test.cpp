@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/case_name.h"
 #include "hud_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -142,7 +143,8 @@ TEST_P(HpPunchDuringPunch, AddsNone) {
     EXPECT_EQ(Scale(), Vec3{kRestScale});
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesIntoThePunch, HpPunchDuringPunch, testing::Values(0, 1, 9, 17));
+INSTANTIATE_TEST_SUITE_P(FramesIntoThePunch, HpPunchDuringPunch, testing::Values(0, 1, 9, 17),
+                         PrintedName{"frame"});
 
 TEST_F(HpPunch, ControllerSwitchedOffSettlesThePunchAndLaterOnesStillRun) {
     Punch();

@@ -46,6 +46,8 @@ struct HpCase {
     float fill;
 };
 
+void PrintTo(const HpCase& c, std::ostream* os) { *os << c.name; }
+
 class HpBar : public HudTest, public testing::WithParamInterface<HpCase> {};
 
 TEST_P(HpBar, ShowsTheFractionAndWholeNumbers) {
@@ -92,6 +94,8 @@ struct LvlBarCase {
     const char* name;
     float duration;
 };
+
+void PrintTo(const LvlBarCase& c, std::ostream* os) { *os << c.name; }
 
 class LvlBar : public HudTest, public testing::WithParamInterface<LvlBarCase> {
 protected:

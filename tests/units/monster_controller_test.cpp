@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/case_name.h"
 #include "monster_test_scene.h"
 
 namespace monster_test {
@@ -20,6 +21,11 @@ struct SetupCase {
     float hp;
     float damage;
 };
+
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << "hp " << c.hpModifier << "x" << c.levelHp << " damage " << c.damageModifier << "x"
+        << c.levelDamage << (c.canHideHp ? " can hide" : "");
+}
 
 class MonsterSetup : public MonsterScene, public ::testing::WithParamInterface<SetupCase> {};
 
@@ -50,7 +56,8 @@ TEST_P(MonsterSetup, TakesTheLevelBasesTimesItsModifiers) {
 INSTANTIATE_TEST_SUITE_P(Cases, MonsterSetup,
                          ::testing::Values(SetupCase{1.5f, 0.5f, 10.0f, 2.0f, false, 15.0f, 1.0f},
                                            SetupCase{3.0f, 2.0f, 4.0f, 1.5f, true, 12.0f, 3.0f},
-                                           SetupCase{1.0f, 1.0f, 7.0f, 0.25f, false, 7.0f, 0.25f}));
+                                           SetupCase{1.0f, 1.0f, 7.0f, 0.25f, false, 7.0f, 0.25f}),
+                         PrintedName{});
 
 TEST_F(MonsterScene, AHiddenDisplayShowsFromTheFirstSurvivedHit) {
     auto props = MonsterProps();
@@ -148,6 +155,12 @@ TEST_F(MonsterScene, ADeadMonsterDoesNotGoBackToTheHero) {
 
 enum class FightBlock { None, HeroDead, CannotBegin, MonsterDead, AlreadyFighting };
 
+void PrintTo(FightBlock block, std::ostream* os) {
+    constexpr const char* kNames[] = {"None", "HeroDead", "CannotBegin", "MonsterDead",
+                                      "AlreadyFighting"};
+    *os << kNames[static_cast<int>(block)];
+}
+
 class MonsterBeginFight : public MonsterScene, public ::testing::WithParamInterface<FightBlock> {};
 
 TEST_P(MonsterBeginFight, StartsOnlyWhenAllowed) {
@@ -181,7 +194,8 @@ TEST_P(MonsterBeginFight, StartsOnlyWhenAllowed) {
 INSTANTIATE_TEST_SUITE_P(Cases, MonsterBeginFight,
                          ::testing::Values(FightBlock::None, FightBlock::HeroDead,
                                            FightBlock::CannotBegin, FightBlock::MonsterDead,
-                                           FightBlock::AlreadyFighting));
+                                           FightBlock::AlreadyFighting),
+                         PrintedName{});
 
 TEST_F(MonsterScene, FightsTheHeroInRangeAndWalksOnWhenHeBacksOff) {
     MonsterController& monster = MakeMonster(Vec3{4.0f, 0.0f, 0.0f});
@@ -348,6 +362,10 @@ struct RewardCase {
     double reward;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "every " << c.frequency << " level " << c.level << " modifier " << c.modifier;
+}
+
 class ExperienceReward : public MonsterScene, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(ExperienceReward, IsModifierTimesBossCycleTimesPerEnemyValue) {
@@ -370,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExperienceReward,
                                            RewardCase{5, 11, 1.0f, 3.0f, 9.0},
                                            RewardCase{1, 4, 0.5f, 3.0f, 6.0},
                                            // No boss cycle: counts as one.
-                                           RewardCase{0, 7, 2.0f, 3.0f, 6.0}));
+                                           RewardCase{0, 7, 2.0f, 3.0f, 6.0}),
+                         PrintedName{});
 
 TEST_F(MonsterScene, AMonsterKilledAfterTheHeroDiedStillPays) {
     MonsterController& monster = MakeMonster(Vec3{20.0f, 0.0f, 0.0f});

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/case_name.h"
 #include "common/temp_folder.h"
 
 namespace {
@@ -303,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "anyStateTransitions[1].conditions[1].value: expected integer, got 0.5"},
         ErrorCase{"ValueIsString",
                   [](JsonValue& r) { Transition(r, 1)["conditions"][0]["value"] = "fast"; },
-                  "transitions[1].conditions[0].value: expected number, got string"}));
+                  "transitions[1].conditions[0].value: expected number, got string"}),
+    CaseName{});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "animator_fixture.h"
+#include "common/case_name.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"FloatNotEqualsHolds", "float", R"("mode": "notEquals", "value": 0.25)",
                       SetFloat(0.0f), true},
         ConditionCase{"FloatNotEqualsFails", "float", R"("mode": "notEquals", "value": 0.25)",
-                      SetFloat(0.25f), false}));
+                      SetFloat(0.25f), false}),
+    CaseName{});
 
 TEST_F(AnimatorTransitionTest, EveryConditionMustHold) {
     Start(

@@ -30,6 +30,8 @@ struct OrthoCase {
     float halfWidth;  // worked out by hand: size × width / height
 };
 
+void PrintTo(const OrthoCase& c, std::ostream* os) { *os << c.name; }
+
 struct Pose {
     const char* name;
     Vec3 position;
@@ -210,6 +212,8 @@ struct ShowCase {
     Vec2 viewport;
     float depth;
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class PositionToShow : public ::testing::TestWithParam<ShowCase> {};
 

@@ -102,6 +102,8 @@ struct FramingCase {
     float screenY;
 };
 
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
 class RigFraming : public RigScene, public ::testing::WithParamInterface<FramingCase> {};
 
 TEST_P(RigFraming, KeepsTheWalkingTargetAtTheFramingPointAndDepth) {

@@ -92,6 +92,8 @@ struct SceneFault {
     const char* message;
 };
 
+void PrintTo(const SceneFault& c, std::ostream* os) { *os << c.name; }
+
 class SceneFaults : public InvariantTest, public ::testing::WithParamInterface<SceneFault> {};
 
 TEST_P(SceneFaults, StopTheCheckWithTheBrokenRule) {
@@ -151,6 +153,8 @@ struct SchedulerFault {
     std::function<void(Scheduler&)> breakIt;
     const char* message;
 };
+
+void PrintTo(const SchedulerFault& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerFaults : public InvariantTest,
                         public ::testing::WithParamInterface<SchedulerFault> {};

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/case_name.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/log/log_capture.h"
@@ -83,6 +84,10 @@ struct ScaledWaitCase {
     std::int64_t expectedFrames;  // at 60 real frames per second
 };
 
+void PrintTo(const ScaledWaitCase& c, std::ostream* os) {
+    *os << "scale " << c.timeScale << " wait " << c.gameSeconds;
+}
+
 class ScaledWait : public RoutineTest, public ::testing::WithParamInterface<ScaledWaitCase> {};
 
 TEST_P(ScaledWait, GameSecondsFollowTheTimeScale) {
@@ -103,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaledWait,
                                            ScaledWaitCase{0.5f, 0.5, 60},
                                            // a wait of 0 still waits for the next frame
                                            ScaledWaitCase{1.0f, 0.0, 1},
-                                           ScaledWaitCase{1.0f, -1.0, 1}));
+                                           ScaledWaitCase{1.0f, -1.0, 1}),
+                         PrintedName{});
 
 TEST_F(RoutineTest, RealTimeWaitIgnoresTheTimeScale) {
     Time::SetTimeScale(3.0f);
@@ -175,6 +181,8 @@ struct HostCase {
     const char* name;
     bool destroy;  // else deactivate
 };
+
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineHostEnd : public RoutineTest, public ::testing::WithParamInterface<HostCase> {};
 

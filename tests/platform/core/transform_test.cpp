@@ -138,6 +138,8 @@ struct LookCase {
     Vec3 direction;
 };
 
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
 class LookRotationTest : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(LookRotationTest, ForwardPointsAlongTheDirectionWithoutNaN) {

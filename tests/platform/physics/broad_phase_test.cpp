@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/case_name.h"
 #include "physics_scene.h"
 #include "platform/physics/spatial_grid.h"
 
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridCellSize,
                                            GridCase{7.0f, 0.0f, 400}, GridCase{100.0f, 0.0f, 400},
                                            GridCase{2.0f, 8.0f, 400}, GridCase{0.5f, 30.0f, 400},
                                            GridCase{2.0f, 0.0f, 16}, GridCase{2.0f, 0.0f, 17},
-                                           GridCase{2.0f, 8.0f, 3}));
+                                           GridCase{2.0f, 8.0f, 3}),
+                         PrintedName{});
 
 // --- the world with a few hundred colliders ---
 
@@ -256,7 +258,8 @@ TEST_P(ManyColliders, OverlapBoundsMatchesBruteForce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ManyColliders, ::testing::Values(0.5f, 2.0f, 40.0f));
+INSTANTIATE_TEST_SUITE_P(Cases, ManyColliders, ::testing::Values(0.5f, 2.0f, 40.0f),
+                         PrintedName{"cell"});
 
 TEST_F(PhysicsScene, ACellSizeThatIsNotASizeIsIgnored) {
     world().SetCellSize(3.0f);

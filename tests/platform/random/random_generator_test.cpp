@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "common/case_name.h"
 #include "platform/random/random_generator.h"
 
 namespace {
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RangeMappingTest,
                                          RangeCase{0.1f, 0.7f}, RangeCase{5.0f, -5.0f},
                                          RangeCase{-FLT_MAX, FLT_MAX}, RangeCase{1e-45f, 1.0f},
                                          RangeCase{1000000.0f, 1000000.125f},
-                                         RangeCase{-3.3f, -3.2f}));
+                                         RangeCase{-3.3f, -3.2f}),
+                         PrintedName{});
 
 TEST(RandomGeneratorTest, FloatRangeDraws) {
     RandomGenerator generator(11);

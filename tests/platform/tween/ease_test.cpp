@@ -14,6 +14,8 @@ struct EaseCase {
     float atHalf;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+
 class EaseAt : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseAt, StartsAtZeroEndsAtOneAndPassesItsMiddle) {

@@ -1,4 +1,5 @@
 #include "platform/tween/tween_curves.h"
+#include "common/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST_P(JumpHops, EveryHopLeavesAndReturnsToTheBaseLineAndPeaksAtOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, JumpHops, ::testing::Values(1, 2, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Counts, JumpHops, ::testing::Values(1, 2, 3, 5), PrintedName{"hops"});
 
 TEST(JumpHopFactor, FewerThanOneHopCountsAsOne) {
     EXPECT_FLOAT_EQ(JumpHopFactor(0.5f, 0), 1.0f);
@@ -44,6 +45,10 @@ struct PunchCase {
     int vibrations;
     float elasticity;
 };
+
+void PrintTo(const PunchCase& c, std::ostream* os) {
+    *os << c.vibrations << " vibrations elasticity " << c.elasticity;
+}
 
 class Punch : public ::testing::TestWithParam<PunchCase> {};
 
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Punch,
                          ::testing::Values(PunchCase{1, 1.0f}, PunchCase{1, 0.0f},
                                            PunchCase{2, 1.0f}, PunchCase{2, 0.0f},
                                            PunchCase{10, 1.0f}, PunchCase{10, 0.0f},
-                                           PunchCase{7, 0.5f}));
+                                           PunchCase{7, 0.5f}),
+                         PrintedName{});
 
 TEST(PunchFactor, OneVibrationGoesOutOnceAndBack) {
     float previous = 0.0f;

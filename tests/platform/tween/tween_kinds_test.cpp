@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/case_name.h"
 #include "tween_fixture.h"
 
 using namespace platform;
@@ -19,6 +20,8 @@ struct JumpSample {
     float x;
     float y;
 };
+
+void PrintTo(const JumpSample& c, std::ostream* os) { *os << "frame " << c.frame; }
 
 class JumpPath : public TweenFixture, public ::testing::WithParamInterface<JumpSample> {};
 
@@ -38,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, JumpPath,
                                            JumpSample{30, 2.0f, 0.5f},          // between hops
                                            JumpSample{45, 3.0f, 0.75f + 2.0f},  // second peak
                                            JumpSample{20, 4.0f / 3.0f,
-                                                      1.0f / 3.0f + 2.0f * 8.0f / 9.0f}));
+                                                      1.0f / 3.0f + 2.0f * 8.0f / 9.0f}),
+                         PrintedName{});
 
 TEST_F(TweenKinds, JumpNeverDipsBelowItsBaseLineAndLandsExactly) {
     GameObject& obj = Make("jumper", Vec3{1.0f, 2.0f, 3.0f});
@@ -103,6 +107,8 @@ struct PunchCase {
     int vibrations;
     float elasticity;
 };
+
+void PrintTo(const PunchCase& c, std::ostream* os) { *os << c.name; }
 
 class PunchScale : public TweenFixture, public ::testing::WithParamInterface<PunchCase> {
 protected:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/case_name.h"
 #include "platform/core/component.h"
 #include "platform/routine/routine.h"
 #include "tween_fixture.h"
@@ -94,6 +95,8 @@ struct KillCase {
     bool endsAtEnd;
     int calls;
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 
 class KillTween : public TweenFixture, public ::testing::WithParamInterface<KillCase> {};
 
@@ -208,7 +211,8 @@ TEST_P(RealTimeTween, IgnoresTheTimeScale) {
     EXPECT_EQ(PositionOf(obj), Vec3{1.0f});
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RealTimeTween, ::testing::Values(3.0f, 0.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P(Scales, RealTimeTween, ::testing::Values(3.0f, 0.0f, 0.5f),
+                         PrintedName{"scale"});
 
 class Waiter final : public Component {
 public:

@@ -119,6 +119,8 @@ struct MismatchCase {
     Vec2 releaseAt;
 };
 
+void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
+
 class ClickMismatchTest : public ClickTest, public testing::WithParamInterface<MismatchCase> {};
 
 TEST_P(ClickMismatchTest, ClicksNothing) {
@@ -144,6 +146,8 @@ struct DisableCase {
     std::string name;
     std::function<void(UiButton&)> disable;
 };
+
+void PrintTo(const DisableCase& c, std::ostream* os) { *os << c.name; }
 
 class DisabledButtonTest : public ClickTest, public testing::WithParamInterface<DisableCase> {};
 

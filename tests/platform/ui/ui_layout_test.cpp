@@ -98,6 +98,8 @@ struct AlignCase {
     UiRect second;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutAlignTest : public LayoutTest, public testing::WithParamInterface<AlignCase> {};
 
 // Two children 100 x 50 and 80 x 100, spacing 20, padding 10 all round: the

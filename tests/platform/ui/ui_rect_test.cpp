@@ -29,6 +29,8 @@ struct AnchorCase {
     UiRect expected;  // inside a parent at (100, 200) sized 400 x 300
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+
 class AnchorTest : public testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AnchorTest, PlacesRectInParent) {
@@ -217,6 +219,8 @@ struct ScaleCase {
     float scale;
     Vec2 canvasSize;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasScaleTest : public testing::TestWithParam<ScaleCase> {};
 

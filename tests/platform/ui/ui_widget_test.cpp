@@ -73,6 +73,8 @@ struct FillCase {
     float expected;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillAmountTest : public testing::TestWithParam<FillCase> {};
 
 TEST_P(FillAmountTest, IsClampedIntoUnitRange) {
@@ -106,6 +108,8 @@ struct LinearFillCase {
     UiFillOrigin origin;
     UiRect expected;  // of a (10, 20) 200 x 100 rect filled to 0.25
 };
+
+void PrintTo(const LinearFillCase& c, std::ostream* os) { *os << c.name; }
 
 class LinearFillTest : public testing::TestWithParam<LinearFillCase> {};
 
