@@ -1,6 +1,7 @@
 #include "game/levels_controller.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -112,9 +113,14 @@ void LevelsController::CalculateLevelProps() {
 
 int LevelsController::SpecialAmount(const MonsterSpawnProps& row, int level) {
     if (level < row.minLevel) return 0;
-    return std::min(row.maxAmount,
-                    RoundHalfEven(row.startValue +
-                                  row.levelIncrementor * static_cast<float>(level - row.minLevel)));
+    // Clamped before rounding: the amount grows with every level, and a float
+    // past the int range has no integer to round to. Clamping to the integer
+    // cap first gives the same count; doubles hold every float and int exactly.
+    const float amount =
+        row.startValue + row.levelIncrementor * static_cast<float>(level - row.minLevel);
+    const double clamped = std::clamp(static_cast<double>(amount), double{INT_MIN},
+                                      static_cast<double>(row.maxAmount));
+    return static_cast<int>(std::nearbyint(clamped));
 }
 
 void LevelsController::PlaceSpecialMonsters(std::vector<int>& spawnList) {

@@ -13,6 +13,14 @@
 namespace platform {
 namespace {
 
+// A model's machine has a handful of each; names are looked up one by one
+// and events sorted by insertion, so the lists stay short.
+constexpr std::size_t kMaxParameters = 64;
+constexpr std::size_t kMaxStates = 64;
+constexpr std::size_t kMaxTransitions = 256;
+constexpr std::size_t kMaxEventsPerState = 32;
+constexpr std::size_t kMaxConditions = 16;
+
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 // Before any field is read, so a misspelt key is reported as itself and not
@@ -40,13 +48,16 @@ public:
     void Read(const JsonReader& root) {
         ExpectFields(
             root, {"parameters", "states", "defaultState", "anyStateTransitions", "transitions"});
-        root.OptionalArray("parameters", [&](const JsonReader& r) { ReadParameter(r); });
-        root.RequiredArray("states", {.min = 1}, [&](const JsonReader& r) { ReadState(r); });
+        root.OptionalArray("parameters", {.max = kMaxParameters},
+                           [&](const JsonReader& r) { ReadParameter(r); });
+        root.RequiredArray("states", {.min = 1, .max = kMaxStates},
+                           [&](const JsonReader& r) { ReadState(r); });
         _data.defaultState = StateIndex(root, "defaultState");
-        root.OptionalArray("anyStateTransitions", [&](const JsonReader& r) {
-            _data.anyStateTransitions.push_back(ReadTransition(r, true));
-        });
-        root.OptionalArray("transitions", [&](const JsonReader& r) {
+        root.OptionalArray("anyStateTransitions", {.max = kMaxTransitions},
+                           [&](const JsonReader& r) {
+                               _data.anyStateTransitions.push_back(ReadTransition(r, true));
+                           });
+        root.OptionalArray("transitions", {.max = kMaxTransitions}, [&](const JsonReader& r) {
             AnimatorTransitionData transition = ReadTransition(r, false);
             _data.states[static_cast<std::size_t>(transition.from)].transitions.push_back(
                 std::move(transition));
@@ -87,7 +98,7 @@ private:
             ExpectParameterType(r, "speedParameter", state.speedParameter,
                                 AnimatorParameterType::Float);
         }
-        r.OptionalArray("events", [&](const JsonReader& e) {
+        r.OptionalArray("events", {.max = kMaxEventsPerState}, [&](const JsonReader& e) {
             ExpectFields(e, {"name", "normalizedTime"});
             AnimationEventData event;
             event.name = RequiredName(e, "name");
@@ -117,7 +128,7 @@ private:
         AnimatorTransitionData transition;
         transition.from = fromAnyState ? AnimatorTransitionData::kAnyState : StateIndex(r, "from");
         transition.to = StateIndex(r, "to");
-        r.OptionalArray("conditions", [&](const JsonReader& c) {
+        r.OptionalArray("conditions", {.max = kMaxConditions}, [&](const JsonReader& c) {
             transition.conditions.push_back(ReadCondition(c));
         });
         if (r.Has("exitTime")) {

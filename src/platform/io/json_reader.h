@@ -80,7 +80,7 @@ public:
     template <JsonNumber T>
     void Required(std::string_view key, T& out, std::type_identity_t<NumberRange<T>> range) const {
         Required(key, out);
-        if (!range.Holds(out)) FailRange(key, range.Problem());
+        if (!range.Holds(out)) FailRange(key, range.Problem(out));
     }
 
     // Enums as integers, which must be among the table's values:
@@ -153,7 +153,7 @@ public:
         RequiredArray(key, length, [&out, &each](const JsonReader& element) {
             T value{};
             element.ReadNode(value);
-            if (!each.Holds(value)) element.FailRange({}, each.Problem());
+            if (!each.Holds(value)) element.FailRange({}, each.Problem(value));
             out.push_back(value);
         });
     }

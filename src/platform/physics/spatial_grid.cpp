@@ -52,11 +52,16 @@ void ResizeAhead(std::vector<T>& list, std::size_t n) {
 }  // namespace
 
 std::int64_t SpatialGrid::CellRange::Count() const {
-    // Saturates well before overflow: callers only compare with small limits.
+    // Callers only compare with small limits, so the count saturates. It
+    // stops before the product could pass it: a box as wide as the clamped
+    // world spans 2^21 cells an axis, and three such spans overflow int64.
     constexpr std::int64_t kSaturated = std::int64_t{1} << 42;
     std::int64_t count = 1;
     for (int i = 0; i < 3; ++i) {
-        count = std::min(count * (static_cast<std::int64_t>(high[i]) - low[i] + 1), kSaturated);
+        const std::int64_t span = static_cast<std::int64_t>(high[i]) - low[i] + 1;
+        if (span <= 0) return 0;
+        if (count > kSaturated / span) return kSaturated;
+        count *= span;
     }
     return count;
 }

@@ -1,5 +1,7 @@
 #include "scene/assets/json_shapes.h"
 
+#include "scene/assets/asset_ranges.h"
+
 void RequiredVec2(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out) {
     reader.RequiredObject(key, [&out](const platform::JsonReader& r) {
         r.Required("x", out.x);
@@ -7,20 +9,21 @@ void RequiredVec2(const platform::JsonReader& reader, std::string_view key, plat
     });
 }
 
-void RequiredVec3(const platform::JsonReader& reader, std::string_view key, platform::Vec3& out) {
-    reader.RequiredObject(key, [&out](const platform::JsonReader& r) {
-        r.Required("x", out.x);
-        r.Required("y", out.y);
-        r.Required("z", out.z);
+void RequiredVec3(const platform::JsonReader& reader, std::string_view key, platform::Vec3& out,
+                  platform::NumberRange<float> each) {
+    reader.RequiredObject(key, [&out, &each](const platform::JsonReader& r) {
+        r.Required("x", out.x, each);
+        r.Required("y", out.y, each);
+        r.Required("z", out.z, each);
     });
 }
 
 void RequiredColor(const platform::JsonReader& reader, std::string_view key, Color& out) {
     reader.RequiredObject(key, [&out](const platform::JsonReader& r) {
-        r.Required("r", out.r);
-        r.Required("g", out.g);
-        r.Required("b", out.b);
-        r.Required("a", out.a);
+        r.Required("r", out.r, kFraction);
+        r.Required("g", out.g, kFraction);
+        r.Required("b", out.b, kFraction);
+        r.Required("a", out.a, kFraction);
     });
 }
 

@@ -8,7 +8,10 @@
 #include "platform/io/json_reader.h"
 
 void RequiredVec2(const platform::JsonReader& reader, std::string_view key, platform::Vec2& out);
-void RequiredVec3(const platform::JsonReader& reader, std::string_view key, platform::Vec3& out);
+// Each of x, y and z must lie in each.
+void RequiredVec3(const platform::JsonReader& reader, std::string_view key, platform::Vec3& out,
+                  platform::NumberRange<float> each = {});
+// Every channel within 0 and 1.
 void RequiredColor(const platform::JsonReader& reader, std::string_view key, Color& out);
 // A range {"x": min, "y": max} whose min is not above its max; both ends
 // must lie in each.

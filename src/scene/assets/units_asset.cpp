@@ -5,12 +5,12 @@
 #include "effects/object_type.h"
 #include "platform/animation/animator_controller_loader.h"
 #include "platform/io/json_parse.h"
+#include "scene/assets/asset_ranges.h"
 #include "units/props/melee_fighting_props.h"
 #include "units/props/range_fighting_props.h"
 
 namespace {
 
-using platform::InRange;
 using platform::JsonReader;
 using platform::NonNegative;
 using platform::Positive;
@@ -20,31 +20,34 @@ constexpr auto kHeroProjectileTable = kObjectTypeTable.Only<ObjectType::ZuvaBolt
 
 void ReadUnitProps(const JsonReader& r, UnitPropsSO& p) {
     r.Required("attackType", p.attackType, kAttackTypeTable);
-    r.Required("damage", p.damage);
-    r.Required("hp", p.hp);
+    r.Required("damage", p.damage, NonNegative());
+    r.Required("hp", p.hp, NonNegative());
     r.Required("canRegenerateHp", p.canRegenerateHp);
     r.Required("hasDamageEffect", p.hasDamageEffect);
     r.Required("singleAttackType", p.singleAttackType);
     r.Required("movingSpeed", p.movingSpeed, NonNegative());
-    r.Required("movingAcceleration", p.movingAcceleration);
-    r.Required("movementStopThreshold", p.movementStopThreshold);
-    r.Required("facingTargetSmoothness", p.facingTargetSmoothness);
-    r.Required("projectileLookAtSmoothness", p.projectileLookAtSmoothness);
-    r.Required("attackRange", p.attackRange, NonNegative());
-    r.Required("stopAttackingRange", p.stopAttackingRange);
-    r.Required("modelRadius", p.modelRadius);
-    r.Required("chestHeightOffset", p.chestHeightOffset);
-    r.Required("criticalAttackModifier", p.criticalAttackModifier);
+    r.Required("movingAcceleration", p.movingAcceleration, NonNegative());
+    r.Required("movementStopThreshold", p.movementStopThreshold, kWorldDistance);
+    r.Required("facingTargetSmoothness", p.facingTargetSmoothness, NonNegative());
+    r.Required("projectileLookAtSmoothness", p.projectileLookAtSmoothness, NonNegative());
+    r.Required("attackRange", p.attackRange, kWorldDistance);
+    r.Required("stopAttackingRange", p.stopAttackingRange, kWorldDistance);
+    r.Required("modelRadius", p.modelRadius, kWorldDistance);
+    r.Required("chestHeightOffset", p.chestHeightOffset, kWorldDistance);
+    r.Required("criticalAttackModifier", p.criticalAttackModifier, NonNegative());
     r.Required("hasCriticalAttack", p.hasCriticalAttack);
 }
 
 std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
     std::vector<AnimationData> rows;
-    r.RequiredArray("animationData", [&rows](const JsonReader& e) {
+    // The first row of a state wins, so a table needs one row per state;
+    // a few spare rows are tolerated.
+    r.RequiredArray("animationData", {.max = 32}, [&rows](const JsonReader& e) {
         AnimationData row;
         e.Required("animationType", row.animationType, kAnimationTypeTable);
         e.Required("animationTrigger", row.animationTrigger);
-        e.Required("animationVariants", row.animationVariants);
+        // Variants are numbered states of the state machine (Attack1, Attack2).
+        e.Required("animationVariants", row.animationVariants, NonNegative().AtMost(100));
         rows.push_back(row);
     });
     return rows;
@@ -52,9 +55,9 @@ std::vector<AnimationData> ReadAnimationTable(const JsonReader& r) {
 
 UnitBody ReadBody(const JsonReader& r, bool withScale) {
     UnitBody body;
-    if (withScale) r.Required("scale", body.scale, Positive());
-    r.Required("bodyRadius", body.bodyRadius, Positive());
-    r.Required("bodyHeight", body.bodyHeight);
+    if (withScale) r.Required("scale", body.scale, kScale);
+    r.Required("bodyRadius", body.bodyRadius, kWorldSize);
+    r.Required("bodyHeight", body.bodyHeight, kWorldSize);
     return body;
 }
 
@@ -82,8 +85,9 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         r.RequiredObject("unitProps", [&](const JsonReader& p) { ReadUnitProps(p, *props); });
         auto fighting = std::make_shared<RangeFightingProps>();
         r.RequiredObject("fightingProps", [&](const JsonReader& f) {
-            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
-            f.Required("projectileThrowDelay", fighting->projectileThrowDelay);
+            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength,
+                       Positive());
+            f.Required("projectileThrowDelay", fighting->projectileThrowDelay, kFraction);
             f.Required("projectileSpeed", fighting->projectileSpeed, Positive());
             f.Required("projectileType", fighting->projectileType, kHeroProjectileTable);
         });
@@ -91,11 +95,13 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         assets.hero.unitProps = props;
         assets.hero.animationData = ReadAnimationTable(r);
         assets.hero.animator = ReadAnimator(r, assetFolder);
-        r.Required("movingAnimationModifier", assets.hero.movingAnimationModifier);
+        r.Required("movingAnimationModifier", assets.hero.movingAnimationModifier, NonNegative());
         assets.hero.body = ReadBody(r, false);
     });
 
-    reader.RequiredArray("monsters", [&](const JsonReader& r) {
+    // One entry per monster type (checked below).
+    const platform::ArrayLength monsters{.max = kMonsterTypeTable.Values().size()};
+    reader.RequiredArray("monsters", monsters, [&](const JsonReader& r) {
         MonsterAsset monster;
         r.Required("monsterType", monster.monsterType, kMonsterTypeTable);
         for (const MonsterAsset& earlier : assets.monsters) {
@@ -108,21 +114,22 @@ UnitAssets LoadUnitAssets(const std::filesystem::path& assetFolder) {
         r.RequiredObject("unitProps", [&](const JsonReader& p) {
             ReadUnitProps(p, *props);
             p.Required("canHideHp", props->canHideHp);
-            p.Required("damageTakenAnimLength", props->damageTakenAnimLength);
-            p.Required("levelExpModifier", props->levelExpModifier);
-            p.Required("levelDamageModifier", props->levelDamageModifier);
-            p.Required("levelHpModifier", props->levelHpModifier);
+            p.Required("damageTakenAnimLength", props->damageTakenAnimLength, NonNegative());
+            p.Required("levelExpModifier", props->levelExpModifier, NonNegative());
+            p.Required("levelDamageModifier", props->levelDamageModifier, NonNegative());
+            p.Required("levelHpModifier", props->levelHpModifier, NonNegative());
         });
         auto fighting = std::make_shared<MeleeFightingProps>();
         r.RequiredObject("fightingProps", [&](const JsonReader& f) {
-            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength);
-            f.Required("impactPointInAnimation", fighting->impactPointInAnimation, InRange(0, 1));
+            f.Required("baseSingleAttackAnimLength", fighting->baseSingleAttackAnimLength,
+                       Positive());
+            f.Required("impactPointInAnimation", fighting->impactPointInAnimation, kFraction);
         });
         props->fightingProps = fighting;
         monster.unitProps = props;
         monster.animationData = ReadAnimationTable(r);
         monster.animator = ReadAnimator(r, assetFolder);
-        r.Required("movingAnimationModifier", monster.movingAnimationModifier);
+        r.Required("movingAnimationModifier", monster.movingAnimationModifier, NonNegative());
         monster.body = ReadBody(r, true);
         assets.monsters.push_back(std::move(monster));
     });

@@ -1,20 +1,76 @@
 #include "scene/assets/upgrade_catalogue_asset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "platform/io/json_parse.h"
+#include "progression/upgrades_manager.h"
 
 namespace {
 
-UpgradeValuePair ReadValuePair(const platform::JsonReader& r) {
+using platform::NonNegative;
+using platform::NumberText;
+using platform::Positive;
+
+// The menu's mark looks at levels up to maxLevel and the loader evaluates
+// every cost up to it; ten times the longest shipped ladder (100).
+constexpr int kMaxUpgradeLevel = 1000;
+
+bool IsCost(UpgradeValueType type) { return type != UpgradeValueType::UpgradeValue; }
+
+// The smallest rate that keeps each formula from falling with the level (a
+// cost that falls to 0 or below is always affordable, so a buyer never stops).
+float LeastRisingRate(BalanceCalculationType type) {
+    return type == BalanceCalculationType::Geometric ? 1.0f : 0.0f;
+}
+
+// A cost starts above 0 and never falls; every row stays a finite float up to
+// maxLevel, so the panels and the buyers always compare real numbers.
+void CheckLadder(const platform::JsonReader& r, const UpgradeValuePair& pair, int maxLevel) {
+    const bool cost = IsCost(pair.upgradeValueType);
+    if (cost) {
+        const float least = LeastRisingRate(pair.balanceCalculationType);
+        const std::size_t used =
+            pair.balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
+        for (std::size_t i = 0; i < used; ++i) {
+            if (pair.rates[i] >= least) continue;
+            r.Fail(fmt::format("rates[{}]", i),
+                   fmt::format("must be at least {} for a {} cost, got {}", NumberText(least),
+                               ToString(pair.balanceCalculationType), NumberText(pair.rates[i])));
+        }
+    }
+    float previous = pair.initialValue;
+    for (int level = 1; level <= maxLevel; ++level) {
+        const float value = UpgradesManager::CalculateValue(pair.balanceCalculationType,
+                                                            pair.initialValue, pair.rates, level);
+        if (!std::isfinite(value)) {
+            r.Fail("", fmt::format("the {} at level {} is past the float range (maxLevel {})",
+                                   cost ? "cost" : "value", level, maxLevel));
+        }
+        // Rates that pass above still meet rounding; the ladder itself is the test.
+        if (cost && value < previous) {
+            r.Fail("", fmt::format("the cost falls to {} at level {}, below {}", NumberText(value),
+                                   level, NumberText(previous)));
+        }
+        previous = value;
+    }
+}
+
+UpgradeValuePair ReadValuePair(const platform::JsonReader& r, int maxLevel) {
     UpgradeValuePair pair{};
     r.Required("upgradeValueType", pair.upgradeValueType, kUpgradeValueTypeTable);
     r.Required("balanceCalculationType", pair.balanceCalculationType, kBalanceCalculationTypeTable);
-    r.Required("initialValue", pair.initialValue);
-    r.RequiredNumbers("rates", pair.rates);
+    // A cost of 0 is always affordable; the stats an upgrade raises are never negative.
+    if (IsCost(pair.upgradeValueType)) {
+        r.Required("initialValue", pair.initialValue, Positive());
+    } else {
+        r.Required("initialValue", pair.initialValue, NonNegative());
+    }
+    // Two at most: no formula reads a third.
+    r.RequiredNumbers("rates", pair.rates, {.max = 2});
     const std::size_t needed =
         pair.balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
     if (pair.rates.size() < needed) {
@@ -22,18 +78,21 @@ UpgradeValuePair ReadValuePair(const platform::JsonReader& r) {
                fmt::format("{} needs {} rates, has {}", ToString(pair.balanceCalculationType),
                            needed, pair.rates.size()));
     }
+    CheckLadder(r, pair, maxLevel);
     return pair;
 }
 
 UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
     UpgradeSO upgrade;
     r.Required("upgradeName", upgrade.upgradeName);
-    r.Required("maxLevel", upgrade.maxLevel);
+    r.Required("maxLevel", upgrade.maxLevel, platform::InRange(1, kMaxUpgradeLevel));
     r.Required("valueFormat", upgrade.valueFormat);
     r.Required("upgradeType", upgrade.upgradeType, kUpgradeTypeTable);
     r.Required("upgradeChapterType", upgrade.upgradeChapterType, kUpgradeChapterTypeTable);
-    r.RequiredArray("upgradeValuePairs", [&upgrade](const platform::JsonReader& element) {
-        upgrade.upgradeValuePairs.push_back(ReadValuePair(element));
+    // One row per value type (checked below).
+    const platform::ArrayLength rows{.max = kUpgradeValueTypeTable.Values().size()};
+    r.RequiredArray("upgradeValuePairs", rows, [&upgrade](const platform::JsonReader& element) {
+        upgrade.upgradeValuePairs.push_back(ReadValuePair(element, upgrade.maxLevel));
     });
     r.Required("upgradeIcon", upgrade.upgradeIcon);
 
@@ -55,7 +114,10 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
 
 UpgradeCatalogue ReadUpgradeCatalogue(const platform::JsonReader& reader) {
     UpgradeCatalogue catalogue;
-    reader.RequiredArray("upgrades", [&catalogue](const platform::JsonReader& element) {
+    // Each upgrade type once, each chapter once (checked below).
+    const platform::ArrayLength upgrades{.max = kUpgradeTypeTable.Values().size()};
+    const platform::ArrayLength chapters{.max = kUpgradeChapterTypeTable.Values().size()};
+    reader.RequiredArray("upgrades", upgrades, [&catalogue](const platform::JsonReader& element) {
         const UpgradeSO upgrade = ReadUpgrade(element);
         for (const UpgradeSO& earlier : catalogue.upgrades) {
             if (earlier.upgradeType == upgrade.upgradeType) {
@@ -65,7 +127,7 @@ UpgradeCatalogue ReadUpgradeCatalogue(const platform::JsonReader& reader) {
         }
         catalogue.upgrades.push_back(upgrade);
     });
-    reader.RequiredArray("chapters", [&catalogue](const platform::JsonReader& element) {
+    reader.RequiredArray("chapters", chapters, [&catalogue](const platform::JsonReader& element) {
         UpgradesChapterSO chapter;
         element.Required("chapterBgSprite", chapter.chapterBgSprite);
         element.Required("chapterIconSprite", chapter.chapterIconSprite);

@@ -101,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridCellSize,
                                            GridCase{2.0f, 8.0f, 3}),
                          PrintedName{});
 
+// A body larger than the world (a radius of 1e30, or the whole float range
+// on every axis) spans more cells than any count holds: it is kept aside and
+// met one by one, and building the grid neither overflows nor hangs.
+TEST(GridHugeBoxes, AreKeptAsideAndMeetEveryBoxTheyCover) {
+    std::mt19937 random(5);
+    std::vector<Aabb> boxes = RandomBoxes(random, 40);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    boxes.push_back({Vec3{-kMax}, Vec3{kMax}});
+    boxes.push_back({Vec3{-1e30f, 0.0f, -1e30f}, Vec3{1e30f, 2.0f, 1e30f}});
+    boxes.push_back({Vec3{1e30f, 1e30f, 1e30f}, Vec3{kMax}});
+    for (const float cellHeight : {0.0f, 8.0f}) {
+        SpatialGrid grid;
+        grid.Build(boxes, 2.0f, cellHeight);
+        grid.Validate();
+        std::vector<std::uint64_t> pairs;
+        grid.OverlappingPairs(pairs);
+        std::vector<std::uint64_t> expected;
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
+                if (Listed(boxes[i]) && Listed(boxes[j]) && boxes[i].Overlaps(boxes[j]))
+                    expected.push_back((std::uint64_t{i} << 32) | j);
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        EXPECT_EQ(pairs, expected) << "cell height " << cellHeight;
+
+        std::vector<std::uint32_t> found;
+        grid.Query({Vec3{-kMax}, Vec3{kMax}}, found);
+        std::size_t listed = 0;
+        for (const Aabb& box : boxes) listed += Listed(box) ? 1 : 0;
+        EXPECT_EQ(found.size(), listed);
+    }
+}
+
 // --- the world with a few hundred colliders ---
 
 // Every trigger entry heard, as (listener's index, other's index).

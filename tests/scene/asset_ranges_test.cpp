@@ -1,0 +1,276 @@
+// Every authored number has a range: each case puts one bad value (or a few)
+// into a copy of the shipped assets folder and expects the start-up load to
+// stop with one line naming the file, the field and the problem. The cases
+// cover each kind of range in each file, and every field whose bad value once
+// hung the game or exhausted the machine (costs, rates, bodyRadius, pool size).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/temp_folder.h"
+#include "platform/io/json_error.h"
+#include "scene/assets/asset_folder.h"
+#include "scene/game_context.h"
+
+namespace {
+
+// A JSON pointer into the file and the literal written there as is, so that
+// 1e999 (which no JSON writer produces) reaches the parser.
+using Edit = std::pair<const char*, const char*>;
+
+struct BadValueCase {
+    const char* name;
+    const char* file;  // relative to the assets folder
+    std::vector<Edit> edits;
+    const char* message;  // after "<file>: "
+};
+
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
+// The shipped folder copied, with the edits made to one file.
+void WriteDamagedCopy(const std::filesystem::path& folder, const BadValueCase& c) {
+    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = folder / c.file;
+    nlohmann::json doc = nlohmann::json::parse(ReadText(file));
+    std::vector<std::string> marks;
+    for (std::size_t i = 0; i < c.edits.size(); ++i) {
+        marks.push_back("@bad" + std::to_string(i) + "@");
+        doc[nlohmann::json::json_pointer(c.edits[i].first)] = marks.back();
+    }
+    std::string text = doc.dump(2);
+    for (std::size_t i = 0; i < c.edits.size(); ++i) {
+        const std::string quoted = "\"" + marks[i] + "\"";
+        text.replace(text.find(quoted), quoted.size(), c.edits[i].second);
+    }
+    WriteText(file, text);
+}
+
+class BadAuthoredValue : public ::testing::TestWithParam<BadValueCase> {};
+
+TEST_P(BadAuthoredValue, StopsTheLoadWithOneLineNamingFileAndField) {
+    const BadValueCase& c = GetParam();
+    TempFolder dir;
+    const std::filesystem::path folder = dir / "assets";
+    WriteDamagedCopy(folder, c);
+    try {
+        LoadGameAssets(folder);
+        FAIL() << "loaded";
+    } catch (const platform::JsonError& error) {
+        const std::string what = error.what();
+        EXPECT_EQ(what, (folder / c.file).string() + ": " + c.message);
+        EXPECT_EQ(what.find('\n'), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameProperties, BadAuthoredValue,
+    ::testing::Values(
+        BadValueCase{"duration_zero",
+                     "game_properties.json",
+                     {{"/averageLevelDuration", "0"}},
+                     "averageLevelDuration: must be greater than 0, got 0"},
+        BadValueCase{"duration_not_finite",
+                     "game_properties.json",
+                     {{"/averageLevelDuration", "1e999"}},
+                     "averageLevelDuration: number is out of range for float"},
+        BadValueCase{"incrementor_negative",
+                     "game_properties.json",
+                     {{"/enemiesHpIncrementor", "-1.5"}},
+                     "enemiesHpIncrementor: must not be negative, got -1.5"},
+        BadValueCase{"monster_count_huge",
+                     "game_properties.json",
+                     {{"/monsterOnLevelRange/y", "1000000000"}},
+                     "monsterOnLevelRange.y: must be at most 10000, got 1000000000"},
+        BadValueCase{"duration_factor_zero",
+                     "game_properties.json",
+                     {{"/averageLevelDurationModifierRange/x", "0"}},
+                     "averageLevelDurationModifierRange.x: must be greater than 0, got 0"},
+        BadValueCase{"sector_angle_narrow",
+                     "game_properties.json",
+                     {{"/monsterSpawningCircleSegmentAngle", "40.5"}},
+                     "monsterSpawningCircleSegmentAngle: must be within 45 and 360, got 40.5"},
+        BadValueCase{"spawn_distance_huge",
+                     "game_properties.json",
+                     {{"/monsterSpawningDisRange/y", "1e30"}},
+                     "monsterSpawningDisRange.y: must be at most 1000, got 1e+30"},
+        BadValueCase{"colour_above_one",
+                     "game_properties.json",
+                     {{"/unitDamageTakenColor/g", "1.5"}},
+                     "unitDamageTakenColor.g: must be within 0 and 1, got 1.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BadAuthoredValue,
+    ::testing::Values(BadValueCase{"max_amount_huge",
+                                   "levels.json",
+                                   {{"/monsterSpawnProps/0/maxAmount", "1000000000"}},
+                                   "monsterSpawnProps[0].maxAmount: must be at most 10000, got "
+                                   "1000000000"},
+                      BadValueCase{"start_value_negative",
+                                   "levels.json",
+                                   {{"/monsterSpawnProps/1/startValue", "-1"}},
+                                   "monsterSpawnProps[1].startValue: must not be negative, got -1"},
+                      BadValueCase{"min_level_zero",
+                                   "levels.json",
+                                   {{"/monsterSpawnProps/1/minLevel", "0"}},
+                                   "monsterSpawnProps[1].minLevel: must be greater than 0, got 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// upgrades[8] (ExperiencePerEnemy): Geometric costs 20 x 1.42^(t-1) (gold)
+// and 10 x 1.4^(t-1) (experience), an Exponential value.
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, BadAuthoredValue,
+    ::testing::Values(
+        BadValueCase{"cost_zero",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/1/initialValue", "0"}},
+                     "upgrades[8].upgradeValuePairs[1].initialValue: must be greater than 0, got "
+                     "0"},
+        BadValueCase{"cost_negative",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/0/initialValue", "-20"}},
+                     "upgrades[8].upgradeValuePairs[0].initialValue: must be greater than 0, got "
+                     "-20"},
+        BadValueCase{"exp_cost_rate_falling",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/1/rates/0", "0.9"}},
+                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 1 for a "
+                     "Geometric cost, got 0.9"},
+        BadValueCase{"arithmetic_cost_rate_negative",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/1/balanceCalculationType", "0"},
+                      {"/upgrades/8/upgradeValuePairs/1/rates/0", "-1"}},
+                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 0 for a "
+                     "Arithmetic cost, got -1"},
+        BadValueCase{"second_rate_negative",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/1/balanceCalculationType", "1"},
+                      {"/upgrades/8/upgradeValuePairs/1/rates", "[1, -0.5]"}},
+                     "upgrades[8].upgradeValuePairs[1].rates[1]: must be at least 0 for a "
+                     "ArithmeticArithmetic cost, got -0.5"},
+        BadValueCase{"exponential_cost_rate_negative",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/0/balanceCalculationType", "3"},
+                      {"/upgrades/8/upgradeValuePairs/0/rates/0", "-0.1"}},
+                     "upgrades[8].upgradeValuePairs[0].rates[0]: must be at least 0 for a "
+                     "Exponential cost, got -0.1"},
+        BadValueCase{"cost_past_float_range",
+                     "upgrades.json",
+                     {{"/upgrades/8/maxLevel", "1000"}},
+                     "upgrades[8].upgradeValuePairs[0]: the cost at level 246 is past the float "
+                     "range (maxLevel 1000)"},
+        BadValueCase{"value_past_float_range",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/2/rates/0", "1e30"}},
+                     "upgrades[8].upgradeValuePairs[2]: the value at level 2 is past the float "
+                     "range (maxLevel 40)"},
+        BadValueCase{"max_level_huge",
+                     "upgrades.json",
+                     {{"/upgrades/8/maxLevel", "1000000000"}},
+                     "upgrades[8].maxLevel: must be within 1 and 1000, got 1000000000"},
+        BadValueCase{"too_many_rates",
+                     "upgrades.json",
+                     {{"/upgrades/8/upgradeValuePairs/1/rates", "[1.4, 1, 2]"}},
+                     "upgrades[8].upgradeValuePairs[1].rates: needs at most 2 elements, has 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, BadAuthoredValue,
+    ::testing::Values(
+        BadValueCase{"body_radius_huge",
+                     "units.json",
+                     {{"/monsters/3/bodyRadius", "1e30"}},
+                     "monsters[3].bodyRadius: must be at most 1000, got 1e+30"},
+        BadValueCase{"body_radius_zero",
+                     "units.json",
+                     {{"/hero/bodyRadius", "0"}},
+                     "hero.bodyRadius: must be greater than 0, got 0"},
+        BadValueCase{"body_radius_not_finite",
+                     "units.json",
+                     {{"/monsters/0/bodyRadius", "1e999"}},
+                     "monsters[0].bodyRadius: number is out of range for float"},
+        BadValueCase{"scale_huge",
+                     "units.json",
+                     {{"/monsters/1/scale", "1e6"}},
+                     "monsters[1].scale: must be at most 100, got 1000000.0"},
+        BadValueCase{"speed_negative",
+                     "units.json",
+                     {{"/monsters/1/unitProps/movingAcceleration", "-9"}},
+                     "monsters[1].unitProps.movingAcceleration: must not be negative, got -9"},
+        BadValueCase{"attack_range_huge",
+                     "units.json",
+                     {{"/monsters/2/unitProps/attackRange", "5000"}},
+                     "monsters[2].unitProps.attackRange: must be at most 1000, got 5000"},
+        BadValueCase{"throw_point_past_the_end",
+                     "units.json",
+                     {{"/hero/fightingProps/projectileThrowDelay", "1.5"}},
+                     "hero.fightingProps.projectileThrowDelay: must be within 0 and 1, got 1.5"},
+        BadValueCase{"variants_huge",
+                     "units.json",
+                     {{"/monsters/0/animationData/0/animationVariants", "1000000"}},
+                     "monsters[0].animationData[0].animationVariants: must be at most 100, got "
+                     "1000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, BadAuthoredValue,
+    ::testing::Values(BadValueCase{"pool_size_huge",
+                                   "scene.json",
+                                   {{"/pools/2/size", "1000000000"}},
+                                   "pools[2].size: must be at most 10000, got 1000000000"},
+                      BadValueCase{"pool_size_zero",
+                                   "scene.json",
+                                   {{"/pools/5/size", "0"}},
+                                   "pools[5].size: must be greater than 0, got 0"},
+                      BadValueCase{"pool_size_not_finite",
+                                   "scene.json",
+                                   {{"/pools/0/size", "1e999"}},
+                                   "pools[0].size: null is out of range for int32"},
+                      BadValueCase{"collider_radius_huge",
+                                   "scene.json",
+                                   {{"/coin/colliderRadius", "1e9"}},
+                                   "coin.colliderRadius: must be at most 1000, got 1000000000.0"},
+                      BadValueCase{"screen_fraction_negative",
+                                   "scene.json",
+                                   {{"/camera/framingScreenY", "-0.5"}},
+                                   "camera.framingScreenY: must be within 0 and 1, got -0.5"},
+                      BadValueCase{
+                          "camera_angle_huge",
+                          "scene.json",
+                          {{"/camera/rotationDegrees/x", "720"}},
+                          "camera.rotationDegrees.x: must be within -360 and 360, got 720"},
+                      BadValueCase{"delay_negative",
+                                   "scene.json",
+                                   {{"/monsterHpBar/addFillDelay", "-1"}},
+                                   "monsterHpBar.addFillDelay: must not be negative, got -1"},
+                      BadValueCase{"too_many_speed_factors",
+                                   "scene.json",
+                                   {{"/timeScales", "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17]"}},
+                                   "timeScales: needs at most 16 elements, has 17"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Animators, BadAuthoredValue,
+    ::testing::Values(BadValueCase{"state_length_zero",
+                                   "animators/monster.json",
+                                   {{"/states/4/length", "0"}},
+                                   "states[4].length: must be greater than 0, got 0"},
+                      BadValueCase{"blend_negative",
+                                   "animators/vehicle.json",
+                                   {{"/anyStateTransitions/0/blendDuration", "-1"}},
+                                   "anyStateTransitions[0].blendDuration: must not be negative, "
+                                   "got -1"},
+                      BadValueCase{"float_default_not_finite",
+                                   "animators/monster.json",
+                                   {{"/parameters/6/default", "1e999"}},
+                                   "parameters[6].default: number is out of range for float"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
