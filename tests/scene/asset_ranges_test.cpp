@@ -141,26 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"exp_cost_rate_falling",
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/1/rates/0", "0.9"}},
-                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 1 for a "
-                     "Geometric cost, got 0.9"},
+                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 1 so that the "
+                     "Geometric cost never falls, got 0.9"},
         BadValueCase{"arithmetic_cost_rate_negative",
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/1/balanceCalculationType", "0"},
                       {"/upgrades/8/upgradeValuePairs/1/rates/0", "-1"}},
-                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 0 for a "
-                     "Arithmetic cost, got -1"},
+                     "upgrades[8].upgradeValuePairs[1].rates[0]: must be at least 0 so that the "
+                     "Arithmetic cost never falls, got -1"},
         BadValueCase{"second_rate_negative",
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/1/balanceCalculationType", "1"},
                       {"/upgrades/8/upgradeValuePairs/1/rates", "[1, -0.5]"}},
-                     "upgrades[8].upgradeValuePairs[1].rates[1]: must be at least 0 for a "
-                     "ArithmeticArithmetic cost, got -0.5"},
+                     "upgrades[8].upgradeValuePairs[1].rates[1]: must be at least 0 so that the "
+                     "ArithmeticArithmetic cost never falls, got -0.5"},
         BadValueCase{"exponential_cost_rate_negative",
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/0/balanceCalculationType", "3"},
                       {"/upgrades/8/upgradeValuePairs/0/rates/0", "-0.1"}},
-                     "upgrades[8].upgradeValuePairs[0].rates[0]: must be at least 0 for a "
-                     "Exponential cost, got -0.1"},
+                     "upgrades[8].upgradeValuePairs[0].rates[0]: must be at least 0 so that the "
+                     "Exponential cost never falls, got -0.1"},
         BadValueCase{"cost_past_float_range",
                      "upgrades.json",
                      {{"/upgrades/8/maxLevel", "1000"}},

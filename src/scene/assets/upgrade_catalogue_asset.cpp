@@ -38,8 +38,9 @@ void CheckLadder(const platform::JsonReader& r, const UpgradeValuePair& pair, in
         for (std::size_t i = 0; i < used; ++i) {
             if (pair.rates[i] >= least) continue;
             r.Fail(fmt::format("rates[{}]", i),
-                   fmt::format("must be at least {} for a {} cost, got {}", NumberText(least),
-                               ToString(pair.balanceCalculationType), NumberText(pair.rates[i])));
+                   fmt::format("must be at least {} so that the {} cost never falls, got {}",
+                               NumberText(least), ToString(pair.balanceCalculationType),
+                               NumberText(pair.rates[i])));
         }
     }
     float previous = pair.initialValue;
