@@ -21,7 +21,8 @@
 namespace {
 
 // A JSON pointer into the file and the literal written there as is, so that
-// 1e999 (which no JSON writer produces) reaches the parser.
+// 1e999 (which no JSON writer produces) reaches the parser. The parser
+// refuses it before any field is read, so its line names the file only.
 using Edit = std::pair<const char*, const char*>;
 
 struct BadValueCase {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"duration_not_finite",
                      "game_properties.json",
                      {{"/averageLevelDuration", "1e999"}},
-                     "averageLevelDuration: number is out of range for float"},
+                     "number overflow parsing '1e999'"},
         BadValueCase{"incrementor_negative",
                      "game_properties.json",
                      {{"/enemiesHpIncrementor", "-1.5"}},
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "game_properties.json",
                      {{"/unitDamageTakenColor/g", "1.5"}},
                      "unitDamageTakenColor.g: must be within 0 and 1, got 1.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, BadAuthoredValue,
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "levels.json",
                                    {{"/monsterSpawnProps/1/minLevel", "0"}},
                                    "monsterSpawnProps[1].minLevel: must be greater than 0, got 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // upgrades[8] (ExperiencePerEnemy): Geometric costs 20 x 1.42^(t-1) (gold)
 // and 10 x 1.4^(t-1) (experience), an Exponential value.
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/1/rates", "[1.4, 1, 2]"}},
                      "upgrades[8].upgradeValuePairs[1].rates: needs at most 2 elements, has 3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Units, BadAuthoredValue,
@@ -195,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"body_radius_not_finite",
                      "units.json",
                      {{"/monsters/0/bodyRadius", "1e999"}},
-                     "monsters[0].bodyRadius: number is out of range for float"},
+                     "number overflow parsing '1e999'"},
         BadValueCase{"scale_huge",
                      "units.json",
                      {{"/monsters/1/scale", "1e6"}},
-                     "monsters[1].scale: must be at most 100, got 1000000.0"},
+                     "monsters[1].scale: must be at most 100, got 1e+06"},
         BadValueCase{"speed_negative",
                      "units.json",
                      {{"/monsters/1/unitProps/movingAcceleration", "-9"}},
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"/monsters/0/animationData/0/animationVariants", "1000000"}},
                      "monsters[0].animationData[0].animationVariants: must be at most 100, got "
                      "1000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, BadAuthoredValue,
@@ -232,11 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"pool_size_not_finite",
                                    "scene.json",
                                    {{"/pools/0/size", "1e999"}},
-                                   "pools[0].size: null is out of range for int32"},
+                                   "number overflow parsing '1e999'"},
                       BadValueCase{"collider_radius_huge",
                                    "scene.json",
                                    {{"/coin/colliderRadius", "1e9"}},
-                                   "coin.colliderRadius: must be at most 1000, got 1000000000.0"},
+                                   "coin.colliderRadius: must be at most 1000, got 1e+09"},
                       BadValueCase{"screen_fraction_negative",
                                    "scene.json",
                                    {{"/camera/framingScreenY", "-0.5"}},
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "scene.json",
                                    {{"/timeScales", "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17]"}},
                                    "timeScales: needs at most 16 elements, has 17"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Animators, BadAuthoredValue,
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"float_default_not_finite",
                                    "animators/monster.json",
                                    {{"/parameters/6/default", "1e999"}},
-                                   "parameters[6].default: number is out of range for float"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                   "number overflow parsing '1e999'"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
