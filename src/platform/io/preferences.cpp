@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_parse.h"
 #include "platform/io/json_write.h"
+#include "platform/io/keep_aside.h"
 #include "platform/io/read_whole_file.h"
 #include "platform/log/log.h"
 
@@ -45,13 +47,25 @@ Preferences::Preferences(const std::filesystem::path& folder) : _filePath(folder
 }
 
 void Preferences::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(_filePath, ec) && !ec) return;  // first run
+    const std::vector<std::string> stale = AtomicFile::RemoveStaleTemporaries(_filePath);
+    if (!stale.empty()) {
+        Log::Info("Removed {0} temporary file(s) left by an interrupted write of '{1}'",
+                  stale.size(), _filePath.string());
+    }
 
-    std::string error;
-    const std::optional<std::string> text = ReadWholeFile(_filePath, &error);
+    ReadError error;
+    const std::optional<std::string> text = ReadWholeFile(_filePath, error);
+    if (error.failure == ReadFailure::Missing) return;  // first run
+    if (error.failure == ReadFailure::NotRegular) {
+        _source = PreferencesSource::NotRegular;
+        Log::Error(
+            "Preferences '{0}' is not a regular file ({1}); it is left alone and the store "
+            "starts empty",
+            _filePath.string(), NonRegularFileKind(_filePath).value_or("gone"));
+        return;
+    }
     if (!text) {
-        KeepCorruptFile(error);
+        KeepCorruptFile(error.message);
         return;
     }
     JsonValue root;
@@ -65,6 +79,7 @@ void Preferences::Load() {
         KeepCorruptFile(std::string("expected an object, got ") + root.type_name());
         return;
     }
+    _source = PreferencesSource::Loaded;
     for (const auto& [key, json] : root.items()) {
         Value value;
         if (ToValue(json, value)) {
@@ -78,19 +93,17 @@ void Preferences::Load() {
 }
 
 void Preferences::KeepCorruptFile(const std::string& reason) {
-    std::filesystem::path kept = _filePath;
-    kept += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(_filePath, kept, ec);
-    if (ec) {
+    _source = PreferencesSource::Corrupt;
+    const KeptAside kept = KeepAside(_filePath, ".corrupt");
+    if (!kept.Ok()) {
         Log::Error(
-            "Preferences '{0}' cannot be read ({1}) nor kept as '{2}' ({3}); starting empty, "
+            "Preferences '{0}' cannot be read ({1}) nor kept aside ({2}); starting empty, "
             "the next change overwrites it",
-            _filePath.string(), reason, kept.string(), ec.message());
+            _filePath.string(), reason, kept.error);
         return;
     }
     Log::Error("Preferences '{0}' cannot be read ({1}); starting empty, the file is kept as '{2}'",
-               _filePath.string(), reason, kept.string());
+               _filePath.string(), reason, kept.path.string());
 }
 
 bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }

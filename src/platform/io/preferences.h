@@ -5,10 +5,13 @@
 // nothing and never leaves a half-written file.
 //
 // A file that cannot be read or parsed is logged as an error, kept beside as
-// "<name>.corrupt" for a human to look at, and the store starts empty. A
-// write that fails is logged; the value stays in memory and the next change
-// tries again. Reading a key as another type than it was set with returns
-// the default. Main thread only.
+// "<name>.corrupt" (or the next free "<name>.corrupt.N") for a human to look
+// at, and the store starts empty. Something other than a regular file in the
+// file's place (a folder, a FIFO) is logged and left alone; the store starts
+// empty and its writes fail. A write that fails is logged; the value stays in
+// memory and the next change tries again. Temporary files that a killed
+// write left behind are removed when the store opens. Reading a key as
+// another type than it was set with returns the default. Main thread only.
 
 #include <filesystem>
 #include <map>
@@ -17,6 +20,17 @@
 #include <variant>
 
 namespace platform {
+
+// What opening the store found, so a caller can tell a first start (no file)
+// from a file that was lost to damage.
+enum class PreferencesSource {
+    NoFile = 0,
+    Loaded = 1,
+    // Could not be read or parsed; kept aside.
+    Corrupt = 2,
+    // Not a regular file; left alone.
+    NotRegular = 3,
+};
 
 class Preferences {
 public:
@@ -40,6 +54,7 @@ public:
     void DeleteAll();
 
     const std::filesystem::path& FilePath() const { return _filePath; }
+    PreferencesSource Source() const { return _source; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -59,6 +74,7 @@ private:
 
     std::filesystem::path _filePath;
     std::map<std::string, Value, std::less<>> _values;
+    PreferencesSource _source = PreferencesSource::NoFile;
     bool _hasUnsavedChanges = false;
 };
 

@@ -10,22 +10,74 @@
 namespace platform {
 namespace {
 
-std::optional<std::string> Fail(const std::filesystem::path& path, int err, std::string* error) {
-    if (error)
-        *error = "cannot read '" + path.string() + "': " + std::generic_category().message(err);
+std::string KindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a file";
+}
+
+std::optional<std::string> Fail(const std::filesystem::path& path, ReadFailure failure,
+                                const std::string& reason, ReadError& error) {
+    error.failure = failure;
+    error.message = "cannot read '" + path.string() + "': " + reason;
     return std::nullopt;
+}
+
+std::optional<std::string> FailErrno(const std::filesystem::path& path, int err, ReadError& error) {
+    const ReadFailure failure =
+        err == ENOENT || err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable;
+    return Fail(path, failure, std::generic_category().message(err), error);
+}
+
+std::optional<std::string> FailNotRegular(const std::filesystem::path& path,
+                                          const std::string& kind, ReadError& error) {
+    return Fail(path, ReadFailure::NotRegular, "is not a regular file (" + kind + ")", error);
 }
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail(path, errno, error);
-
-    std::string content;
+std::optional<std::string> NonRegularFileKind(const std::filesystem::path& path) {
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        content.reserve(static_cast<std::size_t>(info.st_size));
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+    return KindName(info.st_mode);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+    ReadError failure;
+    std::optional<std::string> content = ReadWholeFile(path, failure);
+    if (!content && error) *error = failure.message;
+    return content;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, ReadError& error) {
+    error = {};
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO); name it for what it is.
+        if (err != ENOENT) {
+            if (const std::optional<std::string> kind = NonRegularFileKind(path))
+                return FailNotRegular(path, *kind, error);
+        }
+        return FailErrno(path, err, error);
+    }
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return FailErrno(path, err, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FailNotRegular(path, KindName(info.st_mode), error);
+    }
+    std::string content;
+    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
 
     char buffer[16384] = {};
     for (;;) {
@@ -35,7 +87,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            return Fail(path, err, error);
+            return FailErrno(path, err, error);
         }
         content.append(buffer, static_cast<std::size_t>(count));
     }

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cstdint>
 
+#include <sys/stat.h>
+
 #include "common/temp_folder.h"
 #include "platform/io/atomic_file.h"
 #include "platform/log/log.h"
@@ -148,11 +150,63 @@ TEST_F(PreferencesTest, CorruptFileIsLoggedKeptBesideAndTreatedAsEmpty) {
     }
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsTreatedLikeACorruptOne) {
+// What opening found, told apart: a first start from a lost file.
+TEST_F(PreferencesTest, SourceSaysWhatOpeningFound) {
+    EXPECT_EQ(Preferences(temp.Path()).Source(), platform::PreferencesSource::NoFile);
+    WriteText(FilePath(), "{}");
+    EXPECT_EQ(Preferences(temp.Path()).Source(), platform::PreferencesSource::Loaded);
+    WriteText(FilePath(), "{");
+    EXPECT_EQ(Preferences(temp.Path()).Source(), platform::PreferencesSource::Corrupt);
     std::filesystem::create_directory(FilePath());
+    EXPECT_EQ(Preferences(temp.Path()).Source(), platform::PreferencesSource::NotRegular);
+}
+
+TEST_F(PreferencesTest, ACorruptFileNeverReplacesAnEarlierCorruptCopy) {
+    WriteText(CorruptPath(), "first");
+    WriteText(FilePath(), "second{");
     const Preferences prefs(temp.Path());
-    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, FilePath().string()));
-    EXPECT_TRUE(std::filesystem::is_directory(CorruptPath()));
+    const std::filesystem::path next = temp / "preferences.json.corrupt.1";
+    EXPECT_EQ(ReadText(CorruptPath()), "first");
+    EXPECT_EQ(ReadText(next), "second{");
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, next.string()));
+}
+
+// A folder or a FIFO in the file's place is someone's, not ours to move; the
+// store starts empty and its writes fail with their own line.
+TEST_F(PreferencesTest, SomethingOtherThanAFileIsLeftAlone) {
+    for (const char* kind : {"directory", "FIFO"}) {
+        SCOPED_TRACE(kind);
+        capture.Clear();
+        std::filesystem::remove(FilePath());
+        if (std::string(kind) == "FIFO") {
+            ASSERT_EQ(::mkfifo(FilePath().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(FilePath());
+        }
+        Preferences prefs(temp.Path());
+        EXPECT_FALSE(prefs.HasKey("a"));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].text, "Preferences '" + FilePath().string() +
+                                               "' is not a regular file (a " + kind +
+                                               "); it is left alone and the store starts empty");
+
+        prefs.SetInt("a", 1);
+        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "Preferences not saved"));
+        EXPECT_EQ(prefs.GetInt("a"), 1);
+        EXPECT_EQ(temp.Entries(), std::set<std::string>{"preferences.json"});
+        EXPECT_FALSE(std::filesystem::is_regular_file(FilePath()));
+    }
+}
+
+TEST_F(PreferencesTest, TemporaryFilesOfAKilledWriteAreRemovedWhenOpening) {
+    // A process id that no process has (above the kernel's maximum).
+    WriteText(temp / ".preferences.json.tmp-99999999-0", "{\"half\":");
+    WriteText(temp / ".general.json.tmp-99999999-0", "not ours to remove here");
+    const Preferences prefs(temp.Path());
+    EXPECT_EQ(temp.Entries(), std::set<std::string>{".general.json.tmp-99999999-0"});
+    EXPECT_TRUE(capture.Contains(LogLevel::Info,
+                                 "Removed 1 temporary file(s) left by an interrupted write of '" +
+                                     FilePath().string() + "'"));
 }
 
 TEST_F(PreferencesTest, UnsupportedValuesAreSkippedWithAWarning) {
