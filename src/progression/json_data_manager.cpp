@@ -1,15 +1,18 @@
 #include "progression/json_data_manager.h"
 
 #include <system_error>
+#include <vector>
 
 #include "game/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_write.h"
+#include "platform/io/keep_aside.h"
 #include "platform/io/read_whole_file.h"
 #include "platform/log/log.h"
 #include "progression/records/records_json.h"
+#include "progression/records/save_ranges.h"
 #include "progression/upgrades_manager.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +45,28 @@ void JsonDataManager::OnDestroyed() {
 fs::path JsonDataManager::GeneralFilePath() const { return fs::path(_path) / _generalFileName; }
 
 void JsonDataManager::PrepareData() {
-    if (!_preferences->HasKey(kFirstRunKey)) {
-        _preferences->SetInt(kFirstRunKey, 1);
-        DeleteAllFiles();
+    const std::vector<std::string> stale =
+        platform::AtomicFile::RemoveStaleTemporaries(GeneralFilePath());
+    if (!stale.empty()) {
+        platform::Log::Info("Removed {0} temporary file(s) left by an interrupted save in {1}",
+                            stale.size(), _path);
     }
-    std::shared_ptr<CoreValues> loaded;
-    std::error_code ignored;
-    if (fs::exists(GeneralFilePath(), ignored)) loaded = LoadGeneralFile();
+    if (!_preferences->HasKey(kFirstRunKey)) {
+        const platform::PreferencesSource source = _preferences->Source();
+        _preferences->SetInt(kFirstRunKey, 1);
+        // A damaged preferences file says nothing about the player: only a
+        // first start, or preferences wiped on purpose, discard the save.
+        if (source == platform::PreferencesSource::Corrupt ||
+            source == platform::PreferencesSource::NotRegular) {
+            platform::Log::Warning(
+                "The preferences could not be read, so \"{0}\" is unknown: {1} is kept and "
+                "\"{0}\" is set again",
+                kFirstRunKey, _generalFileName);
+        } else {
+            DeleteAllFiles();
+        }
+    }
+    std::shared_ptr<CoreValues> loaded = LoadGeneralFile();
     if (loaded) {
         RepairRecord(*loaded);
         GameManager::instance->coreValues = std::move(loaded);
@@ -60,33 +78,48 @@ void JsonDataManager::PrepareData() {
 
 std::shared_ptr<CoreValues> JsonDataManager::LoadGeneralFile() {
     const fs::path file = GeneralFilePath();
-    const std::optional<std::string> text = platform::ReadWholeFile(file);
+    platform::ReadError readError;
+    const std::optional<std::string> text = platform::ReadWholeFile(file, readError);
+    if (readError.failure == platform::ReadFailure::Missing) return nullptr;  // a new player
+    if (readError.failure == platform::ReadFailure::NotRegular) {
+        // Someone put it there; it is not ours to move. Saves will fail.
+        platform::Log::Error(
+            "The save {0} is not a regular file ({1}); it is left alone and the "
+            "game starts as a new player",
+            file.string(), platform::NonRegularFileKind(file).value_or("gone"));
+        return nullptr;
+    }
     if (!text) {
-        platform::Log::Error("Could not read {0}; starting as a new player", file.string());
-        KeepAside(file, ".corrupt");
+        platform::Log::Error("Could not read {0} ({1}); {2} and the game starts as a new player",
+                             file.string(), readError.message, KeepAside(file, ".corrupt"));
         return nullptr;
     }
     try {
-        return std::make_shared<CoreValues>(ParseCoreValues(*text, _generalFileName));
+        SaveReadReport report;
+        auto values =
+            std::make_shared<CoreValues>(ParseCoreValues(*text, _generalFileName, &report));
+        if (report.duplicateUpgrades + report.duplicateCurrencies > 0) {
+            platform::Log::Warning(
+                "The save repeats {0} upgrade and {1} currency entries; the first of each type "
+                "is kept, the repeats are dropped",
+                report.duplicateUpgrades, report.duplicateCurrencies);
+        }
+        for (const std::string& line : ClampToSupportedRanges(*values))
+            platform::Log::Warning("{0}", line);
+        return values;
     } catch (const platform::JsonError& error) {
         platform::Log::Error(
-            "The save file is damaged ({0}); it is kept as {1}.corrupt and the game starts as a "
-            "new player",
-            error.what(), _generalFileName);
-        KeepAside(file, ".corrupt");
+            "The save file is damaged ({0}); {1} and the game starts as a new "
+            "player",
+            error.what(), KeepAside(file, ".corrupt"));
         return nullptr;
     }
 }
 
-void JsonDataManager::KeepAside(const fs::path& file, const char* suffix) {
-    fs::path aside = file;
-    aside += suffix;
-    std::error_code error;
-    fs::rename(file, aside, error);
-    if (error) {
-        platform::Log::Error("Could not move {0} to {1}: {2}", file.string(), aside.string(),
-                             error.message());
-    }
+std::string JsonDataManager::KeepAside(const fs::path& file, const char* suffix) {
+    const platform::KeptAside kept = platform::KeepAside(file, suffix);
+    if (!kept.Ok()) return "it could not be kept aside (" + kept.error + ")";
+    return "it is kept as " + kept.path.filename().string();
 }
 
 void JsonDataManager::RepairRecord(CoreValues& values) {
@@ -147,9 +180,20 @@ bool JsonDataManager::SaveEntity(const Entity& entity, const std::string& fileNa
         platform::Log::Error("Not saved: {0} is not a saved record type", fileName);
         return false;
     }
+    const fs::path path = fs::path(_path) / name;
+    // Before the write: afterwards the file is there either way.
+    std::error_code ignored;
+    const bool hadFile = fs::is_regular_file(path, ignored);
     std::string error;
-    if (!platform::AtomicFile::Write(fs::path(_path) / name, platform::json::Dump(json), &error)) {
-        platform::Log::Error("Save failed, the previous file is kept: {0}", error);
+    platform::AtomicWriteStep failedStep = platform::AtomicWriteStep::CreateTemp;
+    if (!platform::AtomicFile::Write(path, platform::json::Dump(json), &error, &failedStep)) {
+        if (failedStep == platform::AtomicWriteStep::SyncFolder) {
+            platform::Log::Error("Save written but not yet safe from a power cut: {0}", error);
+        } else if (hadFile) {
+            platform::Log::Error("Save failed, the previous file is kept: {0}", error);
+        } else {
+            platform::Log::Error("Save failed, no file has been saved yet: {0}", error);
+        }
         return false;
     }
     return true;
@@ -158,9 +202,18 @@ bool JsonDataManager::SaveEntity(const Entity& entity, const std::string& fileNa
 void JsonDataManager::DeleteAllFiles() {
     const fs::path file = GeneralFilePath();
     std::error_code error;
-    if (fs::exists(file, error)) {
+    if (fs::exists(file, error) && !platform::NonRegularFileKind(file)) {
         // Kept as a backup, so progress lost with the preferences can be recovered.
-        KeepAside(file, ".bak");
+        const platform::KeptAside kept = platform::KeepAside(file, ".bak");
+        if (kept.Ok()) {
+            platform::Log::Warning(
+                "{0} has no \"{1}\" key, so the save is put aside as {2} and the game starts "
+                "as a new player; to restore it, quit, move {2} back to {3} and start again",
+                _preferences->FilePath().string(), kFirstRunKey, kept.path.string(),
+                _generalFileName);
+        } else {
+            platform::Log::Error("The save could not be put aside: {0}", kept.error);
+        }
     }
     platform::Log::Warning("All files have deleted");
 }

@@ -6,7 +6,12 @@
 //
 // Nothing is lost: a file that cannot be read is kept beside as
 // "general.json.corrupt", a file discarded for a missing "firstRun" key is
-// kept as "general.json.bak", and a failed save keeps the previous file.
+// kept as "general.json.bak" (an earlier copy is never replaced: the next is
+// ".corrupt.1", ".bak.1", ...), and a failed save keeps the previous file.
+// Preferences that could not be read do not discard the save. Something
+// other than a regular file in the save's place is left alone. Values out of
+// the supported ranges are clamped, repeated entries dropped, each kind with
+// a warning line.
 
 #include <filesystem>
 #include <memory>
@@ -45,7 +50,8 @@ protected:
 private:
     // Reads general.json; nullptr (after keeping the file aside) when it is damaged.
     std::shared_ptr<CoreValues> LoadGeneralFile();
-    void KeepAside(const std::filesystem::path& file, const char* suffix);
+    // Moves file aside; says where it went (or why not) for the caller's line.
+    std::string KeepAside(const std::filesystem::path& file, const char* suffix);
     void RepairRecord(CoreValues& values);
     std::shared_ptr<CoreValues> NewPlayerRecord();
 

@@ -1,6 +1,9 @@
 #include "progression/upgrades_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "effects/effects_manager.h"
@@ -9,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/log/log.h"
+#include "progression/records/save_ranges.h"
 #include "units/zuva_controller.h"
 #include "units/zuva_vehicle_controller.h"
 
@@ -26,6 +30,20 @@ void UpgradesManager::OnCreated() {
 void UpgradesManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
+
+namespace {
+
+// Level sums in 64 bits, saturated to int: a level from a save or a caller
+// never wraps round to a negative one.
+int AddLevels(std::int64_t a, std::int64_t b) {
+    return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// t - 1 as the formulas use it, without overflow at the int limits.
+float Before(int t) { return static_cast<float>(static_cast<std::int64_t>(t) - 1); }
+
+}  // namespace
 
 // --- lookups ---
 
@@ -93,7 +111,7 @@ float UpgradesManager::GetUpgradeValue(UpgradeType upgradeType, UpgradeValueType
         // The run's value stands on the permanent level: run level R reads P + R - 1.
         const int permanentLevel = LevelOf(upgradeType, true);
         return GetUpgradeApplication(upgradeType, upgradeValueType, false,
-                                     levelApplication + permanentLevel - 1);
+                                     AddLevels(levelApplication, static_cast<std::int64_t>(permanentLevel) - 1));
     }
     return GetUpgradeApplication(upgradeType, upgradeValueType, isPermanent, levelApplication);
 }
@@ -118,7 +136,7 @@ float UpgradesManager::GetUpgradeApplication(UpgradeType upgradeType,
                              ToString(upgradeValueType));
         return 0.0f;
     }
-    const int level = levelApplication + LevelOf(upgradeType, isPermanent);
+    const int level = AddLevels(levelApplication, LevelOf(upgradeType, isPermanent));
     const std::size_t needed =
         row->balanceCalculationType == BalanceCalculationType::ArithmeticArithmetic ? 2 : 1;
     if (row->rates.size() < needed) {
@@ -150,7 +168,7 @@ float UpgradesManager::CalculateValue(BalanceCalculationType calculationType, fl
 }
 
 float UpgradesManager::GetArithmeticProgressionValue(float a, float rate, int t) {
-    return rate * static_cast<float>(t - 1) + a;
+    return rate * Before(t) + a;
 }
 
 float UpgradesManager::GetArithmeticArithmeticProgressionValue(float a,
@@ -158,11 +176,12 @@ float UpgradesManager::GetArithmeticArithmeticProgressionValue(float a,
                                                                int t) {
     const float r0 = !rates.empty() ? rates[0] : 0.0f;
     const float r1 = rates.size() > 1 ? rates[1] : 0.0f;
-    return GetArithmeticProgressionValue(a, r0, t) + GetArithmeticProgressionSum(0.0f, r1, t - 1);
+    return GetArithmeticProgressionValue(a, r0, t) +
+           GetArithmeticProgressionSum(0.0f, r1, AddLevels(t, -1));
 }
 
 float UpgradesManager::GetGeometricProgressionValue(float a, float rate, int t) {
-    return std::pow(rate, static_cast<float>(t - 1)) * a;
+    return std::pow(rate, Before(t)) * a;
 }
 
 float UpgradesManager::GetExponentialGrowthValue(float a, float rate, int t) {
@@ -170,7 +189,7 @@ float UpgradesManager::GetExponentialGrowthValue(float a, float rate, int t) {
 }
 
 float UpgradesManager::GetArithmeticProgressionSum(float a, float rate, int t) {
-    return (static_cast<float>(t - 1) * rate + a + a) * static_cast<float>(t) * 0.5f;
+    return (Before(t) * rate + a + a) * static_cast<float>(t) * 0.5f;
 }
 
 namespace {
@@ -226,6 +245,13 @@ void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
     if (!entity) {
         platform::Log::Error("There is no {0} level record of upgrade [{1}]; nothing bought",
                              isPermanent ? "permanent" : "run", ToString(upgradeType));
+        return;
+    }
+    // Past the top the level would leave the supported range (and at the
+    // int limit, wrap round); no catalogue price is finite that far up.
+    if (entity->upgradeLevel >= kMaxUpgradeLevel) {
+        platform::Log::Warning("Upgrade [{0}] is at level {1}, the highest there is; nothing bought",
+                               ToString(upgradeType), entity->upgradeLevel);
         return;
     }
     // The price of the current level, before it rises.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "platform/io/atomic_file.h"
 #include "support/game_fixture.h"
@@ -152,7 +154,7 @@ TEST(SaveData, OlderRecordGetsTheMissingEntriesAndKeepsUnknownOnes) {
 
 struct CorruptCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* problem;  // a fragment of the error line
 };
 
@@ -183,7 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Found by fuzzing: a literal past the double range escaped as
                       // another exception type and ended the program.
                       CorruptCase{"number_beyond_double", R"({"goldEarnedOnLvl":2.7e77777})",
-                                  "number overflow parsing"}),
+                                  "number overflow parsing"},
+                      // Overflowed the stack while parsing, and so at every start after.
+                      CorruptCase{"nested_far_too_deep",
+                                  R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') +
+                                      R"(,"maxLevel":2})",
+                                  "general.json: arrays and objects nest deeper than 64 levels"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SaveData, FailedSaveKeepsThePreviousFileAndTheGameGoesOn) {
@@ -201,9 +208,34 @@ TEST(SaveData, FailedSaveKeepsThePreviousFileAndTheGameGoesOn) {
     EXPECT_EQ(ReadText(game.SaveFile()), before);
     EXPECT_TRUE(
         game.log.ContainsFragment(LogLevel::Error, "Save failed, the previous file is kept"));
+    EXPECT_FALSE(game.log.ContainsFragment(LogLevel::Error, "no file has been saved yet"));
     EXPECT_EQ(game.core().maxLevel, 4);
     game.StepFrames(2);
     EXPECT_TRUE(game.data().SaveAllData());
+}
+
+TEST(SaveData, FailedFirstSaveSaysNoFileWasWrittenYet) {
+    GameFixture game;
+    game.Start();
+    {
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write);
+        EXPECT_FALSE(game.data().SaveAllData());
+    }
+    EXPECT_TRUE(game.log.ContainsFragment(
+        LogLevel::Error, "Save failed, no file has been saved yet: cannot replace"));
+    EXPECT_FALSE(game.log.ContainsFragment(LogLevel::Error, "previous file"));
+    EXPECT_EQ(game.folder.Entries(), std::set<std::string>{"preferences.json"});
+}
+
+TEST(SaveData, FolderSyncFailureSaysTheSaveIsWrittenButNotYetSafe) {
+    GameFixture game;
+    game.Start();
+    {
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::SyncFolder);
+        EXPECT_FALSE(game.data().SaveAllData());
+    }
+    EXPECT_TRUE(game.log.ContainsFragment(LogLevel::Error, "Save written but not yet safe"));
+    EXPECT_FALSE(game.log.ContainsFragment(LogLevel::Error, "Save failed"));
 }
 
 TEST(SaveData, BackgroundSavesTheRecord) {

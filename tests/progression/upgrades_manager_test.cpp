@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "common/case_name.h"
@@ -60,6 +61,32 @@ TEST_F(UpgradesTest, RunValueStandsOnThePermanentLevel) {
     SetLevels(UpgradeType::Damage, 3, 2);
     EXPECT_FLOAT_EQ(Value(UpgradeType::Damage, UpgradeValueType::UpgradeValue, false), 16.0f);
     EXPECT_FLOAT_EQ(Value(UpgradeType::Damage, UpgradeValueType::UpgradeValue, true), 14.0f);
+}
+
+// Levels at the int limits (an unchecked caller, or a save before clamping)
+// once overflowed in the level sums; the sanitizer build catches any wrap.
+TEST_F(UpgradesTest, LevelSumsAtTheIntLimitsDoNotWrap) {
+    for (int level : {INT_MAX, INT_MIN, 0}) {
+        SCOPED_TRACE(level);
+        SetLevels(UpgradeType::Damage, level, level);
+        for (int next : {0, 1, INT_MAX, INT_MIN}) {
+            for (bool permanent : {true, false}) {
+                for (UpgradeValueType type : kUpgradeValueTypeTable.Values())
+                    (void)fixture.upgrades().GetUpgradeValue(UpgradeType::Damage, type, permanent,
+                                                             next);
+            }
+        }
+    }
+    const float rates[] = {2.0f, 1.0f};
+    for (BalanceCalculationType type : kBalanceCalculationTypeTable.Values()) {
+        for (int level : {INT_MAX, INT_MIN})
+            (void)UpgradesManager::CalculateValue(type, 1.0f, rates, level);
+    }
+    // At an ordinary level the sums are what they were.
+    SetLevels(UpgradeType::Damage, 3, 2);
+    EXPECT_FLOAT_EQ(fixture.upgrades().GetUpgradeValue(UpgradeType::Damage,
+                                                       UpgradeValueType::UpgradeValue, false, 1),
+                    18.0f);
 }
 
 TEST_F(UpgradesTest, CostOnThePermanentSideIsTheGoldCost) {

@@ -1,5 +1,12 @@
 #include "progression/records/records_json.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
 #include "platform/io/json_parse.h"
 #include "platform/io/json_write.h"
 
@@ -90,9 +97,86 @@ CoreValues ReadCoreValues(const JsonReader& reader) {
     return values;
 }
 
-CoreValues ParseCoreValues(std::string_view text, const std::string& fileName) {
-    const JsonValue root = platform::json::Parse(text, fileName);
-    return ReadCoreValues(JsonReader(root, fileName));
+namespace {
+
+// Drops an entry of upgradeEntities or currencyEntities whose type an
+// earlier entry of the same list had. The type is judged as the reader
+// takes it: absent reads as 0, 3.0 as 3; an entry the reader would refuse
+// is left for it to refuse.
+class DuplicateFilter final : public platform::json::ElementFilter {
+public:
+    void ArrayBegins(std::string_view key) override {
+        List list;
+        if (key == "upgradeEntities") {
+            list.typeKey = "upgradeType";
+            list.dropped = &_report.duplicateUpgrades;
+        } else if (key == "currencyEntities") {
+            list.typeKey = "currencyType";
+            list.dropped = &_report.duplicateCurrencies;
+        }
+        _lists.push_back(std::move(list));
+    }
+
+    void ArrayEnds() override {
+        if (!_lists.empty()) _lists.pop_back();
+    }
+
+    bool Keep(const JsonValue& element) override {
+        if (_lists.empty() || !_lists.back().dropped) return true;
+        List& list = _lists.back();
+        const std::optional<std::int64_t> type = TypeOf(element, list.typeKey);
+        if (!type) return true;
+        if (list.seen.insert(*type).second) return true;
+        ++*list.dropped;
+        return false;
+    }
+
+    const SaveReadReport& Report() const { return _report; }
+
+private:
+    struct List {
+        std::string_view typeKey;  // empty: a list of something else
+        std::size_t* dropped = nullptr;
+        std::unordered_set<std::int64_t> seen;
+    };
+
+    static std::optional<std::int64_t> TypeOf(const JsonValue& element, std::string_view typeKey) {
+        if (!element.is_object()) return std::nullopt;
+        const auto found = element.find(typeKey);
+        if (found == element.end()) return 0;
+        if (found->is_number_integer()) {
+            if (found->is_number_unsigned() &&
+                found->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            const auto value = found->get<std::int64_t>();
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            return value;
+        }
+        if (found->is_number_float()) {
+            const double value = found->get<double>();
+            if (value != std::trunc(value) || value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            return static_cast<std::int64_t>(value);
+        }
+        return std::nullopt;
+    }
+
+    SaveReadReport _report;
+    std::vector<List> _lists;
+};
+
+}  // namespace
+
+CoreValues ParseCoreValues(std::string_view text, const std::string& fileName,
+                           SaveReadReport* report) {
+    DuplicateFilter filter;
+    const JsonValue root = platform::json::Parse(text, fileName, &filter);
+    CoreValues values = ReadCoreValues(JsonReader(root, fileName));
+    if (report) *report = filter.Report();
+    return values;
 }
 
 std::string SerializeCoreValues(const CoreValues& values) { return json::Dump(ToJson(values)); }

@@ -4,6 +4,7 @@
 // from the record's defaults, fills in the keys it finds and ignores the rest;
 // a value of the wrong type throws platform::JsonError naming the field.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,17 @@ platform::JsonValue EntityToJson(const Entity& entity);
 UpgradesData ReadUpgradesData(const platform::JsonReader& reader);
 CoreValues ReadCoreValues(const platform::JsonReader& reader);
 
+// What reading a save dropped: entries repeating an upgradeType in one list,
+// or a currencyType, after the first (the game only ever reads the first).
+struct SaveReadReport {
+    std::size_t duplicateUpgrades = 0;
+    std::size_t duplicateCurrencies = 0;
+};
+
 // The save file's text and back. Parsing throws platform::JsonError; fileName
-// only names the source in the message.
-CoreValues ParseCoreValues(std::string_view text, const std::string& fileName);
+// only names the source in the message. Repeated entries are dropped while
+// the text is parsed, so a file of a million copies costs no more memory
+// than its text; report, when given, says how many.
+CoreValues ParseCoreValues(std::string_view text, const std::string& fileName,
+                           SaveReadReport* report = nullptr);
 std::string SerializeCoreValues(const CoreValues& values);
