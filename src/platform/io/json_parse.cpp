@@ -7,74 +7,117 @@
 namespace platform::json {
 namespace {
 
-using Event = JsonValue::parse_event_t;
+// Drops the library's "[json.exception.parse_error.101] " tag.
+std::string Untagged(std::string problem) {
+    if (const std::size_t tagEnd = problem.find("] ");
+        !problem.empty() && problem[0] == '[' && tagEnd != std::string::npos)
+        problem.erase(0, tagEnd + 2);
+    return problem;
+}
 
-// Follows the parser through the text: refuses nesting past the limit and
-// hands finished array elements to the filter.
-class Guard {
+// Builds the tree from the parser's events, as the library's own builder
+// does, but refuses nesting past the limit and hands finished array
+// elements to the filter. (The library's filtering parser searches the
+// whole parent array after every element: quadratic on long arrays.)
+class TreeBuilder {
 public:
-    Guard(const std::string& file, ElementFilter* filter) : _file(file), _filter(filter) {}
+    TreeBuilder(JsonValue& root, const std::string& file, ElementFilter* filter)
+        : _root(root), _file(file), _filter(filter) {}
 
-    bool operator()(int /*depth*/, Event event, JsonValue& parsed) {
-        switch (event) {
-            case Event::key: _key = parsed.get_ref<const std::string&>(); return true;
-            case Event::object_start:
-            case Event::array_start: return Open(event == Event::array_start);
-            case Event::object_end:
-            case Event::array_end: return Close(parsed);
-            case Event::value: return KeepElement(parsed);
-        }
+    bool null() { return AddValue(JsonValue()); }
+    bool boolean(bool value) { return AddValue(JsonValue(value)); }
+    bool number_integer(JsonValue::number_integer_t value) { return AddValue(JsonValue(value)); }
+    bool number_unsigned(JsonValue::number_unsigned_t value) { return AddValue(JsonValue(value)); }
+    bool number_float(JsonValue::number_float_t value, const std::string& /*text*/) {
+        return AddValue(JsonValue(value));
+    }
+    bool string(std::string& value) { return AddValue(JsonValue(std::move(value))); }
+    bool binary(JsonValue::binary_t& value) {
+        return AddValue(JsonValue::binary(std::move(value)));
+    }
+
+    bool key(std::string& value) {
+        _key = std::move(value);
         return true;
     }
 
+    bool start_object(std::size_t /*elements*/) { return Open(JsonValue::object()); }
+    bool end_object() { return Close(); }
+
+    bool start_array(std::size_t /*elements*/) {
+        if (_filter) _filter->ArrayBegins(InObject() ? std::string_view(_key) : std::string_view());
+        return Open(JsonValue::array());
+    }
+    bool end_array() {
+        if (_filter) _filter->ArrayEnds();
+        return Close();
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
+                     const Exception& error) {
+        throw JsonError(_file, "", Untagged(error.what()));
+    }
+
 private:
-    bool Open(bool isArray) {
+    bool InObject() const { return !_open.empty() && _open.back()->is_object(); }
+    bool InArray() const { return !_open.empty() && _open.back()->is_array(); }
+
+    // Where the next value goes: the root, the end of the open array, or
+    // the open object's member under the last key.
+    JsonValue& Slot() {
+        if (_open.empty()) return _root;
+        JsonValue& parent = *_open.back();
+        if (parent.is_array()) return parent.emplace_back();
+        return parent[_key];
+    }
+
+    bool AddValue(JsonValue value) {
+        if (InArray() && _filter && !_filter->Keep(value)) return true;
+        Slot() = std::move(value);
+        return true;
+    }
+
+    bool Open(JsonValue empty) {
         if (static_cast<int>(_open.size()) >= kMaxJsonDepth) {
             throw JsonError(
                 _file, "",
                 "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         }
-        if (isArray && _filter) _filter->ArrayBegins(InObject() ? _key : std::string_view());
-        _open.push_back(isArray);
+        JsonValue& slot = Slot();
+        slot = std::move(empty);
+        // Stays valid: its parent gets no new member while it is open.
+        _open.push_back(&slot);
         return true;
     }
 
-    bool Close(const JsonValue& parsed) {
-        const bool wasArray = !_open.empty() && _open.back();
-        if (!_open.empty()) _open.pop_back();
-        if (wasArray && _filter) _filter->ArrayEnds();
-        return KeepElement(parsed);
+    bool Close() {
+        _open.pop_back();
+        if (InArray() && _filter && !_filter->Keep(_open.back()->back()))
+            _open.back()->get_ref<JsonValue::array_t&>().pop_back();
+        return true;
     }
 
-    // Only elements of arrays are offered; members of objects always stay.
-    bool KeepElement(const JsonValue& parsed) {
-        if (!_filter || _open.empty() || !_open.back()) return true;
-        return _filter->Keep(parsed);
-    }
-
-    bool InObject() const { return !_open.empty() && !_open.back(); }
-
+    JsonValue& _root;
     const std::string& _file;
     ElementFilter* _filter = nullptr;
     std::string _key;
-    // One entry per open container: true for an array.
-    std::vector<bool> _open;
+    std::vector<JsonValue*> _open;
 };
 
 }  // namespace
 
 JsonValue Parse(std::string_view text, const std::string& file, ElementFilter* filter) {
+    JsonValue root;
+    TreeBuilder builder(root, file, filter);
     try {
-        return JsonValue::parse(text.begin(), text.end(), Guard(file, filter));
+        JsonValue::sax_parse(text.begin(), text.end(), &builder);
     } catch (const JsonValue::exception& e) {
-        // Syntax errors, and numbers past the double range (out_of_range.406),
-        // alike. Drop the library's "[json.exception.parse_error.101] " tag.
-        std::string problem = e.what();
-        if (const std::size_t tagEnd = problem.find("] ");
-            !problem.empty() && problem[0] == '[' && tagEnd != std::string::npos)
-            problem.erase(0, tagEnd + 2);
-        throw JsonError(file, "", problem);
+        // Syntax errors and numbers past the double range (out_of_range.406)
+        // come through parse_error; this is for anything else the library throws.
+        throw JsonError(file, "", Untagged(e.what()));
     }
+    return root;
 }
 
 JsonValue LoadFile(const std::filesystem::path& path) {
