@@ -90,8 +90,8 @@ std::shared_ptr<CoreValues> JsonDataManager::LoadGeneralFile() {
         return nullptr;
     }
     if (!text) {
-        platform::Log::Error("Could not read {0} ({1}); {2} and the game starts as a new player",
-                             file.string(), readError.message, KeepAside(file, ".corrupt"));
+        platform::Log::Error("The save {0}; {1} and the game starts as a new player",
+                             readError.message, KeepAside(file, ".corrupt"));
         return nullptr;
     }
     try {

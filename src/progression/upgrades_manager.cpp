@@ -110,8 +110,9 @@ float UpgradesManager::GetUpgradeValue(UpgradeType upgradeType, UpgradeValueType
     if (!isPermanent && upgradeValueType == UpgradeValueType::UpgradeValue) {
         // The run's value stands on the permanent level: run level R reads P + R - 1.
         const int permanentLevel = LevelOf(upgradeType, true);
-        return GetUpgradeApplication(upgradeType, upgradeValueType, false,
-                                     AddLevels(levelApplication, static_cast<std::int64_t>(permanentLevel) - 1));
+        return GetUpgradeApplication(
+            upgradeType, upgradeValueType, false,
+            AddLevels(levelApplication, static_cast<std::int64_t>(permanentLevel) - 1));
     }
     return GetUpgradeApplication(upgradeType, upgradeValueType, isPermanent, levelApplication);
 }
@@ -250,8 +251,9 @@ void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
     // Past the top the level would leave the supported range (and at the
     // int limit, wrap round); no catalogue price is finite that far up.
     if (entity->upgradeLevel >= kMaxUpgradeLevel) {
-        platform::Log::Warning("Upgrade [{0}] is at level {1}, the highest there is; nothing bought",
-                               ToString(upgradeType), entity->upgradeLevel);
+        platform::Log::Warning(
+            "Upgrade [{0}] is at level {1}, the highest there is; nothing bought",
+            ToString(upgradeType), entity->upgradeLevel);
         return;
     }
     // The price of the current level, before it rises.
