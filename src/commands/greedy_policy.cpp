@@ -7,23 +7,19 @@
 
 namespace {
 
-// The price a buy button shows: the cost rounded half to even.
-int ShownPrice(float cost) { return static_cast<int>(std::nearbyint(cost)); }
+// The price a buy button shows: the cost rounded half to even. Kept in a
+// double: a cost grown past the int range must not wrap into a bargain.
+double ShownPrice(float cost) { return std::nearbyint(static_cast<double>(cost)); }
 
 }  // namespace
 
-int GreedyPolicy::BuyWhileAffordable() {
+bool GreedyPolicy::BuyCheapestIfAffordable() {
     const CurrencyType currency = _isPermanent ? CurrencyType::Gold : CurrencyType::Exp;
-    int bought = 0;
-    for (;;) {
-        const Cheapest cheapest = GetCheapest();
-        if (!cheapest.upgrade) return bought;
-        if (GameManager::instance->GetCurrencyAmount(currency) <
-            static_cast<double>(cheapest.price))
-            return bought;
-        UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, _isPermanent);
-        ++bought;
-    }
+    const Cheapest cheapest = GetCheapest();
+    if (!cheapest.upgrade) return false;
+    if (GameManager::instance->GetCurrencyAmount(currency) < cheapest.price) return false;
+    UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, _isPermanent);
+    return true;
 }
 
 GreedyPolicy::Cheapest GreedyPolicy::GetCheapest() {
@@ -46,7 +42,7 @@ GreedyPolicy::Cheapest GreedyPolicy::FindCheapest() const {
     Cheapest best;
     UpgradesManager& upgrades = *UpgradesManager::instance;
     for (const UpgradeSO& upgrade : upgrades.upgradesData()) {
-        const int price = ShownPrice(upgrades.GetUpgradeValue(
+        const double price = ShownPrice(upgrades.GetUpgradeValue(
             upgrade.upgradeType, UpgradeValueType::UpgradeCost, _isPermanent, 0));
         if (price < best.price) best = {&upgrade, price};
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The greedy player of `zuva simulate`: buys the cheapest upgrade of one side
 // (the run's, with experience, or the permanent one, with gold) whenever its
-// buy button would be enabled.
+// buy button would be enabled, one click at a time.
 
 #include <limits>
 #include <vector>
@@ -13,13 +13,17 @@ class GreedyPolicy {
 public:
     explicit GreedyPolicy(bool isPermanent) : _isPermanent(isPermanent) {}
 
-    // Buys until the cheapest is out of reach; returns how many were bought.
-    int BuyWhileAffordable();
+    // Buys one level of the cheapest upgrade if the currency covers its
+    // shown price; returns whether it bought. One call stands for one click,
+    // so the caller calls it at most once a frame: a free or ever cheaper
+    // upgrade then costs frames, never a loop without end.
+    bool BuyCheapestIfAffordable();
 
 private:
     struct Cheapest {
         const UpgradeSO* upgrade = nullptr;
-        int price = std::numeric_limits<int>::max();
+        // A double, so a price past the int range still compares.
+        double price = std::numeric_limits<double>::infinity();
     };
 
     // Prices move only with upgrade levels, so the cheapest is worked out

@@ -57,6 +57,27 @@ struct RunRecord {
     bool timedOut = false;
 };
 
+// A menu buys one permanent level a frame, as one click a frame would; this
+// many in one visit (a minute of clicks) means a price that never rises
+// out of reach, and the run starts anyway.
+constexpr int kMaxMenuPurchases = 3600;
+
+int BuyInMenu(platform::HeadlessDriver& driver, int run, std::ostream& errors) {
+    GreedyPolicy permanent(true);
+    int bought = 0;
+    while (permanent.BuyCheapestIfAffordable()) {
+        ++bought;
+        driver.StepFrames(1);
+        if (bought == kMaxMenuPurchases) {
+            errors << "zuva simulate: run " << run << ": stopped buying permanent upgrades after "
+                   << kMaxMenuPurchases
+                   << " purchases in the menu (one a frame); the cheapest is still affordable\n";
+            break;
+        }
+    }
+    return bought;
+}
+
 }  // namespace
 
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
@@ -92,10 +113,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
 
     for (int run = 1; run <= options.runs; ++run) {
         RunRecord record;
-        if (greedy) {
-            GreedyPolicy permanent(true);
-            record.permanentPurchases = permanent.BuyWhileAffordable();
-        }
+        if (greedy) record.permanentPurchases = BuyInMenu(driver, run, errors);
 
         GameManager& game = *GameManager::instance;
         bool ended = false;
@@ -126,7 +144,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
             for (const auto& monster : MonsterSpawner::instance->monsters) {
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
-            if (greedy && !ended) record.runPurchases += runSide.BuyWhileAffordable();
+            if (greedy && !ended && runSide.BuyCheapestIfAffordable()) ++record.runPurchases;
             if (platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
