@@ -145,14 +145,20 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
             if (greedy && !ended && runSide.BuyCheapestIfAffordable()) ++record.runPurchases;
-            if (platform::Time::time() - start > options.maxGameSeconds) {
+            if (!ended && platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
+                // Ended as a death ends it (the best level raised, the
+                // monsters frozen), so the save, and every later line, keep
+                // the level this run reached. The end-of-run window is not
+                // waited for: the hero must not die in it a second time.
+                LevelsController& levels = *LevelsController::instance;
+                levels.StartRoutine(levels.EndLevels());
                 break;
             }
         }
         record.levelReached = LevelsController::instance->currLevel;
-        if (ended) {
+        if (ended && !record.timedOut) {
             // The end-of-run window opens 2 s after the death.
             driver.StepGameSeconds(2.0);
             driver.StepFrames(1);

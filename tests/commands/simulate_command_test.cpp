@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/io/json_parse.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -22,11 +26,11 @@ struct Printed {
     std::string errors;
 };
 
-Printed Simulate(const SimulationOptions& options) {
+Printed Simulate(const SimulationOptions& options, const GameAssets& assets = RealAssets()) {
     std::ostringstream out;
     std::ostringstream errors;
     Printed printed;
-    printed.status = RunSimulation(RealAssets(), options, out, errors);
+    printed.status = RunSimulation(assets, options, out, errors);
     printed.errors = errors.str();
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
@@ -75,6 +79,85 @@ TEST(Simulation, ARunPastItsTimeLimitIsReportedAndExplained) {
     EXPECT_THAT(printed.errors, HasSubstr(", free coins "));
     EXPECT_THAT(printed.errors, EndsWith("\n"));
 }
+
+// A run cut off at its limit ends as a death would: its best level is saved,
+// so no line shows a best level below the level it reached, and the next
+// run starts from it.
+TEST(Simulation, ACutOffRunKeepsTheLevelItReachedAsItsBest) {
+    TempFolder temp;
+    SimulationOptions options;
+    options.runs = 2;
+    options.seed = 3;
+    options.maxGameSeconds = 70.0;
+    options.dataDir = temp.Path().string();
+    const Printed printed = Simulate(options);
+    EXPECT_EQ(printed.status, 0);
+    ASSERT_EQ(printed.runLines.size(), 2u);
+    int best = 0;
+    for (const std::string& text : printed.runLines) {
+        const platform::JsonValue line = platform::json::Parse(text, "run line");
+        EXPECT_TRUE(line["timedOut"].get<bool>()) << text;
+        const int reached = line["levelReached"].get<int>();
+        EXPECT_GE(reached, 2) << "the limit should fall past the first level: " << text;
+        best = std::max(best, reached);
+        EXPECT_EQ(line["maxLevel"].get<int>(), best) << text;
+    }
+    const platform::JsonValue save = platform::json::LoadFile(temp / "general.json");
+    EXPECT_EQ(save["maxLevel"].get<int>(), best);
+}
+
+// Prices that never climb out of reach: the player still buys one level per
+// click, so a run lasts its frames and a menu visit stops at its bound.
+struct EndlessPrices {
+    const char* name;
+    float initialValue;
+    float rate;  // Geometric: each level's cost is the last one's times this
+};
+
+class BuyingStaysBounded : public testing::TestWithParam<EndlessPrices> {};
+
+TEST_P(BuyingStaysBounded, EveryRunEndsAndEachMenuStopsAtItsBound) {
+    GameAssets assets = RealAssets();
+    auto catalogue = std::make_shared<UpgradeCatalogue>(*assets.upgradeCatalogue);
+    for (UpgradeSO& upgrade : catalogue->upgrades) {
+        for (UpgradeValuePair& row : upgrade.upgradeValuePairs) {
+            if (row.upgradeValueType == UpgradeValueType::UpgradeValue) continue;
+            row.balanceCalculationType = BalanceCalculationType::Geometric;
+            row.initialValue = GetParam().initialValue;
+            row.rates = {GetParam().rate};
+        }
+    }
+    assets.upgradeCatalogue = catalogue;
+
+    SimulationOptions options;
+    options.runs = 2;
+    options.seed = 5;
+    options.maxGameSeconds = 40.0;
+    const Printed printed = Simulate(options, assets);
+    EXPECT_EQ(printed.status, 0);
+    ASSERT_EQ(printed.runLines.size(), 2u);
+    for (const std::string& text : printed.runLines) {
+        const platform::JsonValue line = platform::json::Parse(text, "run line");
+        // One purchase a frame at most, and with prices like these one in every frame.
+        EXPECT_GT(line["runPurchases"].get<int>(), 0) << text;
+        EXPECT_LE(line["runPurchases"].get<std::int64_t>(), line["frames"].get<std::int64_t>())
+            << text;
+    }
+    // The second menu visit, with the first run's gold, buys up to the bound.
+    const platform::JsonValue second = platform::json::Parse(printed.runLines[1], "run line");
+    EXPECT_EQ(second["permanentPurchases"].get<int>(), 3600);
+    EXPECT_THAT(
+        printed.errors,
+        HasSubstr("zuva simulate: run 2: stopped buying permanent upgrades after 3600 "
+                  "purchases in the menu (one a frame); the cheapest is still affordable\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, BuyingStaysBounded,
+                         testing::Values(EndlessPrices{"Free", 0.0f, 1.0f},
+                                         EndlessPrices{"FallingWithTheLevel", 0.4f, 0.5f}),
+                         [](const testing::TestParamInfo<EndlessPrices>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(Simulation, AnUnusableDataFolderStopsBeforeAnyRun) {
     TempFolder temp;
