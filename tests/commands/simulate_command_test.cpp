@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/case_name.h"
 #include "platform/io/json_parse.h"
 #include "support/game_fixture.h"
 
@@ -114,6 +116,9 @@ struct EndlessPrices {
     float rate;  // Geometric: each level's cost is the last one's times this
 };
 
+// The case's name in test listings, not its bytes.
+void PrintTo(const EndlessPrices& prices, std::ostream* os) { *os << prices.name; }
+
 class BuyingStaysBounded : public testing::TestWithParam<EndlessPrices> {};
 
 TEST_P(BuyingStaysBounded, EveryRunEndsAndEachMenuStopsAtItsBound) {
@@ -138,7 +143,7 @@ TEST_P(BuyingStaysBounded, EveryRunEndsAndEachMenuStopsAtItsBound) {
     ASSERT_EQ(printed.runLines.size(), 2u);
     for (const std::string& text : printed.runLines) {
         const platform::JsonValue line = platform::json::Parse(text, "run line");
-        // One purchase a frame at most, and with prices like these one in every frame.
+        // One purchase a frame at most; at prices like these there is always one to make.
         EXPECT_GT(line["runPurchases"].get<int>(), 0) << text;
         EXPECT_LE(line["runPurchases"].get<std::int64_t>(), line["frames"].get<std::int64_t>())
             << text;
@@ -155,9 +160,7 @@ TEST_P(BuyingStaysBounded, EveryRunEndsAndEachMenuStopsAtItsBound) {
 INSTANTIATE_TEST_SUITE_P(Prices, BuyingStaysBounded,
                          testing::Values(EndlessPrices{"Free", 0.0f, 1.0f},
                                          EndlessPrices{"FallingWithTheLevel", 0.4f, 0.5f}),
-                         [](const testing::TestParamInfo<EndlessPrices>& param) {
-                             return std::string(param.param.name);
-                         });
+                         CaseName{});
 
 TEST(Simulation, AnUnusableDataFolderStopsBeforeAnyRun) {
     TempFolder temp;
