@@ -1,6 +1,9 @@
 #include "platform/io/data_folder.h"
 
+#include <unistd.h>
+
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -21,8 +24,7 @@ struct Choice {
 
 std::optional<Choice> Choose(const DataFolderNames& names,
                              const std::optional<std::string>& commandLineDir) {
-    if (commandLineDir && !commandLineDir->empty())
-        return Choice{*commandLineDir, DataFolderSource::CommandLine};
+    if (commandLineDir) return Choice{*commandLineDir, DataFolderSource::CommandLine};
     if (auto dir = NonEmptyEnv(names.envVariable))
         return Choice{*dir, DataFolderSource::EnvVariable};
     if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
@@ -33,12 +35,48 @@ std::optional<Choice> Choose(const DataFolderNames& names,
     return std::nullopt;
 }
 
+const char* KindName(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+        case file_type::directory: return "a directory";
+        case file_type::fifo: return "a named pipe";
+        case file_type::socket: return "a socket";
+        case file_type::block: return "a block device";
+        case file_type::character: return "a character device";
+        default: return "of another kind";
+    }
+}
+
+// Empty when the folder can hold the program's files. Nothing is opened or
+// written: a named pipe would block an open, and the check runs before the
+// program writes anything.
+std::string CheckUsable(const std::filesystem::path& folder, const DataFolderNames& names) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "data folder '" + folder.string() +
+               "' is not writable: " + std::generic_category().message(errno);
+    }
+    for (const std::string_view name : names.fileNames) {
+        const std::filesystem::path file = folder / name;
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        if (ec) return "cannot check '" + file.string() + "': " + ec.message();
+        if (status.type() != std::filesystem::file_type::regular)
+            return "'" + file.string() + "' is " + KindName(status.type()) + ", not a regular file";
+    }
+    return {};
+}
+
 }  // namespace
 
 DataFolderResult DataFolder::Resolve(const DataFolderNames& names,
                                      const std::optional<std::string>& commandLineDir) {
     assert(!names.appName.empty() && !names.envVariable.empty() && "the program names itself");
     DataFolderResult result;
+    if (commandLineDir && commandLineDir->empty()) {
+        result.error = "the data folder given on the command line is empty";
+        return result;
+    }
     const std::optional<Choice> choice = Choose(names, commandLineDir);
     if (!choice) {
         result.error = "no data folder: none given, and " + std::string(names.envVariable) +
@@ -61,6 +99,8 @@ DataFolderResult DataFolder::Resolve(const DataFolderNames& names,
         result.error = "cannot create data folder '" + path.string() + "': " + ec.message();
         return result;
     }
+    result.error = CheckUsable(path, names);
+    if (!result.Ok()) return result;
     result.path = path;
     result.source = choice->source;
     return result;

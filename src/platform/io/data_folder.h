@@ -5,11 +5,16 @@
 //   2. the program's own variable ($<envVariable>),
 //   3. $XDG_DATA_HOME/<appName> (a relative $XDG_DATA_HOME is invalid and ignored),
 //   4. $HOME/.local/share/<appName>.
-// The folder and its parents are created when missing. Failure is returned,
+// An empty variable counts as unset; a folder named on the command line but
+// empty is an error, never a silent fall back to the user's real folder.
+// The folder and its parents are created when missing, and it must be
+// writable; the files the program keeps there, where they exist, must be
+// regular files (checked by their status, never opened). Failure is returned,
 // never thrown; the caller logs it and decides whether the program can go on.
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,12 +28,14 @@ enum class DataFolderSource {
     Home = 4,
 };
 
-// What the program calls its folder under the user's data home and which
-// environment variable may name the folder outright. Neither may be empty;
-// both are read only during the call they are given to.
+// What the program calls its folder under the user's data home, which
+// environment variable may name the folder outright, and the files it keeps
+// in the folder. The names may not be empty; all are read only during the
+// call they are given to.
 struct DataFolderNames {
     std::string_view appName;
     std::string_view envVariable;
+    std::span<const std::string_view> fileNames = {};
 };
 
 struct DataFolderResult {

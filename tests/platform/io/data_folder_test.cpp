@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +20,8 @@ using platform::DataFolderSource;
 using testing::HasSubstr;
 
 // A program of the tests' own: the engine takes the names it is given.
-constexpr platform::DataFolderNames kNames{"testapp", "TESTAPP_DATA_DIR"};
+constexpr std::string_view kFileNames[] = {"save.json", "settings.json"};
+constexpr platform::DataFolderNames kNames{"testapp", "TESTAPP_DATA_DIR", kFileNames};
 constexpr const char* kOtherVariable = "OTHERAPP_DATA_DIR";
 
 const char* const kVariables[] = {"TESTAPP_DATA_DIR", kOtherVariable, "XDG_DATA_HOME", "HOME"};
@@ -100,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "xdg/testapp", DataFolderSource::XdgDataHome},
                     ResolveCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "home",
                                 "home/.local/share/testapp", DataFolderSource::Home},
-                    ResolveCase{"EmptyValuesCountAsUnset", "", "", "", "home",
+                    ResolveCase{"EmptyVariablesCountAsUnset", std::nullopt, "", "", "home",
                                 "home/.local/share/testapp", DataFolderSource::Home},
                     ResolveCase{"NestedFolderCreated", "a/b/c", std::nullopt, std::nullopt,
                                 std::nullopt, "a/b/c", DataFolderSource::CommandLine},
@@ -152,6 +156,67 @@ TEST_F(DataFolderTest, NothingSetIsReported) {
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.error,
               "no data folder: none given, and TESTAPP_DATA_DIR, XDG_DATA_HOME and HOME are unset");
+}
+
+// An explicit empty folder name is a mistake, not a request for the default:
+// falling through would write into the user's real folder.
+TEST_F(DataFolderTest, EmptyCommandLineFolderIsAnError) {
+    Set("HOME", temp.Path().string());
+    const platform::DataFolderResult result = Resolve("");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(result.path.empty());
+    EXPECT_EQ(result.error, "the data folder given on the command line is empty");
+    EXPECT_TRUE(temp.Entries().empty()) << "nothing made under HOME";
+}
+
+// The program's own files, where present, must be regular files: a folder
+// or a pipe in their place would fail (or block) only at the first save.
+TEST_F(DataFolderTest, ProgramFilesThatAreNotRegularFilesAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "a directory"},
+        {"pipe", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }, "a named pipe"},
+        {"link to a folder",
+         [this](const auto& p) {
+             std::filesystem::create_directory(temp / "target");
+             std::filesystem::create_directory_symlink(temp / "target", p);
+         },
+         "a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = temp / c.name;
+        std::filesystem::create_directory(dir);
+        c.make(dir / "settings.json");
+        const platform::DataFolderResult result = Resolve(dir.string());
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.error, "'" + (dir / "settings.json").string() + "' is " + c.what +
+                                    ", not a regular file");
+    }
+}
+
+TEST_F(DataFolderTest, RegularFilesAndLinksToThemAreKept) {
+    WriteText(temp / "save.json", "{}");
+    WriteText(temp / "real.json", "{}");
+    std::filesystem::create_symlink(temp / "real.json", temp / "settings.json");
+    const platform::DataFolderResult result = Resolve(temp.Path().string());
+    EXPECT_TRUE(result.Ok()) << result.error;
+}
+
+TEST_F(DataFolderTest, FolderThatCannotBeWrittenIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+    const std::filesystem::path dir = temp / "locked";
+    std::filesystem::create_directory(dir);
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const platform::DataFolderResult result = Resolve(dir.string());
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.error,
+              "data folder '" + dir.string() + "' is not writable: Permission denied");
 }
 
 }  // namespace
