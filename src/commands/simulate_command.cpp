@@ -2,15 +2,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
+#include <cassert>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <ostream>
-#include <random>
+#include <system_error>
 #include <vector>
 
 #include "commands/app_identity.h"
 #include "commands/exit_status.h"
 #include "commands/greedy_policy.h"
+#include "commands/interrupt_signals.h"
+#include "commands/option_values.h"
 #include "commands/stuck_run_report.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
@@ -20,6 +28,7 @@
 #include "platform/io/json_value.h"
 #include "platform/io/json_write.h"
 #include "platform/log/log.h"
+#include "platform/log/log_capture.h"
 #include "platform/random/random.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
@@ -30,20 +39,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A fresh folder for a new player, named so a user who finds one left
+// behind (after a SIGKILL) knows what made it; removed with its content.
 class TempFolder {
 public:
+    // Empty path, with error set, when no folder could be made.
     TempFolder() {
-        std::random_device device;
-        for (;;) {
-            path = fs::temp_directory_path() / ("zuva-simulate-" + std::to_string(device()));
-            if (fs::create_directory(path)) break;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) {
+            error = "no temporary folder: " + ec.message();
+            return;
         }
+        std::string name = (base / "zuva-simulate-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            error = "cannot make a temporary folder in '" + base.string() +
+                    "': " + std::generic_category().message(errno);
+            return;
+        }
+        path = name;
     }
     ~TempFolder() {
+        if (path.empty()) return;
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
     fs::path path;
+    std::string error;
 };
 
 struct RunRecord {
@@ -78,22 +103,50 @@ int BuyInMenu(platform::HeadlessDriver& driver, int run, std::ostream& errors) {
     return bought;
 }
 
+// A signal stopped the simulation: the run in play is given up unsaved.
+int Interrupted(int run, std::ostream& errors) {
+    errors << "zuva simulate: stopped by a signal during run " << run
+           << "; its results are not saved\n";
+    return 128 + InterruptSignals::Caught();
+}
+
+// Leaves the end-of-run window the game's own way (save, then rebuild).
+// False, with the log's reason, when the save failed.
+bool LeaveRun(std::string& reason) {
+    const platform::LogCapture log;
+    if (LevelsController::instance->LoadMenu()) return true;
+    for (const platform::LogRecord& line : log.Lines()) {
+        if (line.level == platform::LogLevel::Error) reason = line.text;
+    }
+    if (reason.empty()) reason = "the save failed";
+    return false;
+}
+
 }  // namespace
 
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
                   std::ostream& errors) {
+    assert(options.runs >= 1 && options.maxGameSeconds > 0.0 &&
+           std::isfinite(options.maxGameSeconds) && "the command line checks its options");
+    // Made before the temporary folder, so a signal's handler stays in place
+    // until the folder is gone.
+    const InterruptSignals interrupts;
     std::optional<TempFolder> temp;
     fs::path folder;
     if (options.dataDir) {
         const platform::DataFolderResult resolved =
             platform::DataFolder::Resolve(kDataFolderNames, options.dataDir);
         if (!resolved.Ok()) {
-            errors << "zuva simulate: " << resolved.error << '\n';
+            errors << "zuva: " << resolved.error << '\n';
             return kExitUsage;
         }
         folder = resolved.path;
     } else {
         temp.emplace();
+        if (!temp->error.empty()) {
+            errors << "zuva: " << temp->error << '\n';
+            return kExitUsage;
+        }
         folder = temp->path;
     }
 
@@ -112,6 +165,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     const bool greedy = options.policy == SimulationPolicy::Greedy;
 
     for (int run = 1; run <= options.runs; ++run) {
+        if (InterruptSignals::Caught() != 0) return Interrupted(run, errors);
         RunRecord record;
         if (greedy) record.permanentPurchases = BuyInMenu(driver, run, errors);
 
@@ -136,6 +190,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         GreedyPolicy runSide(false);
         while (!ended) {
             driver.StepFrames(1);
+            if (InterruptSignals::Caught() != 0) return Interrupted(run, errors);
             // Kills: monsters that were alive last frame and are not now.
             for (const auto& monster : alive) {
                 if (!monster || !monster->IsAlive()) ++record.kills;
@@ -185,8 +240,12 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
 
         onEnd.Reset();
         onCurrency.Reset();
-        // Leaving the end-of-run window: save and rebuild the scene.
-        LevelsController::instance->LoadMenu();
+        // A run after a failed save would start from the old file, so stop.
+        if (std::string reason; !LeaveRun(reason)) {
+            errors << "zuva simulate: run " << run << "'s results were not saved: " << reason
+                   << '\n';
+            return kExitNotSaved;
+        }
         driver.StepFrames(1);
         driver.StepFrames(1);  // the new menu's first frame
     }
@@ -207,17 +266,39 @@ SimulateCommand::SimulateCommand(CLI::App& app)
     : Subcommand(app, "simulate",
                  "Play runs headless with a buying policy; one JSON line per run, then a summary") {
     options()
-        .add_option("--runs", _options.runs, "Number of consecutive runs")
-        ->check(CLI::PositiveNumber);
-    options().add_option("--seed", _options.seed, "Seed of every random draw");
+        .add_option_function<std::string>(
+            "--runs",
+            [this](const std::string& text) {
+                std::uint64_t runs = 0;
+                const std::string error = ParseWholeNumber(text, 1, kMaxSimulationRuns, runs);
+                if (!error.empty()) throw CLI::ValidationError("--runs", error);
+                _options.runs = static_cast<int>(runs);
+            },
+            "Number of consecutive runs (1 to " + std::to_string(kMaxSimulationRuns) + ")")
+        ->type_name("N");
+    options()
+        .add_option_function<std::string>(
+            "--seed",
+            [this](const std::string& text) {
+                const std::string error = ParseWholeNumber(
+                    text, 0, std::numeric_limits<std::uint64_t>::max(), _options.seed);
+                if (!error.empty()) throw CLI::ValidationError("--seed", error);
+            },
+            "Seed of every random draw (0 to 2^64-1)")
+        ->type_name("S");
     options()
         .add_option("--policy", _policy,
                     "greedy (buys whenever a button would allow) or idle (buys nothing)")
         ->check(CLI::IsMember({"greedy", "idle"}));
     options()
-        .add_option("--max-game-seconds", _options.maxGameSeconds,
-                    "Stop a run after this much game time and report it as timed out")
-        ->check(CLI::PositiveNumber);
+        .add_option_function<std::string>(
+            "--max-game-seconds",
+            [this](const std::string& text) {
+                const std::string error = ParsePositiveNumber(text, _options.maxGameSeconds);
+                if (!error.empty()) throw CLI::ValidationError("--max-game-seconds", error);
+            },
+            "Stop a run after this much game time and report it as timed out")
+        ->type_name("T");
 }
 
 int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::string>& dataDir,

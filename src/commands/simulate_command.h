@@ -13,6 +13,11 @@
 
 enum class SimulationPolicy { Greedy, Idle };
 
+// More runs than any balance study waits for; keeps counts well inside int.
+constexpr int kMaxSimulationRuns = 100000;
+
+// Checked by the command line: 1 <= runs <= kMaxSimulationRuns, a finite
+// maxGameSeconds above 0.
 struct SimulationOptions {
     int runs = 1;
     std::uint64_t seed = 1;
@@ -22,7 +27,11 @@ struct SimulationOptions {
     double maxGameSeconds = 3600.0;
 };
 
-// Returns the process exit status; errors go to `errors` as one line.
+// Returns the process exit status; errors go to `errors` as one line. A
+// failed save stops the simulation at once (kExitNotSaved). SIGINT and
+// SIGTERM stop it at the next frame, after which the temporary folder is
+// removed and 128 + the signal returned; InterruptSignals::Caught() tells
+// the caller to die by it.
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
                   std::ostream& errors);
 

@@ -231,7 +231,8 @@ platform::Routine LevelsController::EndLevels() {
     // Seam: UIManager::instance->ShowLose() arrives with the end-of-run window.
 }
 
-void LevelsController::LoadMenu() {
-    if (JsonDataManager::instance) JsonDataManager::instance->SaveAllData();
+bool LevelsController::LoadMenu() {
+    const bool saved = JsonDataManager::instance && JsonDataManager::instance->SaveAllData();
     scene().RequestRebuild();
+    return saved;
 }

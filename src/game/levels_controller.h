@@ -39,7 +39,8 @@ public:
     // Started on the hero by his death.
     platform::Routine EndLevels();
     // Saves and rebuilds the scene (the end-of-run window's return control).
-    void LoadMenu();
+    // Returns whether the save was written; the scene is rebuilt either way.
+    bool LoadMenu();
 
     bool isAdvancingLevel() const { return _isAdvancingLevel; }
     // How many of a row's type a level gets before slots are drawn (0 before minLevel).

@@ -1,24 +1,37 @@
 #include "commands/simulate_command.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/case_name.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/json_parse.h"
 #include "support/game_fixture.h"
 
+extern char** environ;
+
 namespace {
 
+namespace fs = std::filesystem;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::StartsWith;
 
 struct Printed {
@@ -171,8 +184,118 @@ TEST(Simulation, AnUnusableDataFolderStopsBeforeAnyRun) {
     EXPECT_EQ(printed.status, 1);
     EXPECT_TRUE(printed.runLines.empty());
     EXPECT_TRUE(printed.summary.empty());
-    EXPECT_THAT(printed.errors, StartsWith("zuva simulate: cannot create data folder '"));
+    EXPECT_THAT(printed.errors, StartsWith("zuva: cannot create data folder '"));
     EXPECT_THAT(printed.errors, EndsWith("Not a directory\n"));
 }
+
+TEST(Simulation, AnEmptyDataFolderNameIsRefusedNotTheRealFolder) {
+    SimulationOptions options;
+    options.dataDir = "";
+    const Printed printed = Simulate(options);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_TRUE(printed.runLines.empty());
+    EXPECT_EQ(printed.errors, "zuva: the data folder given on the command line is empty\n");
+}
+
+// A save that fails (a full disk, a lost folder) stops the simulation at
+// once: a next run would start from the old file. The old file is kept.
+class FailedSave : public testing::TestWithParam<platform::AtomicWriteStep> {};
+
+TEST_P(FailedSave, StopsWithTheRunAndTheReason) {
+    TempFolder temp;
+    SimulationOptions options;
+    options.dataDir = temp.Path().string();
+    options.seed = 2;
+    ASSERT_EQ(Simulate(options).status, 0);
+    const std::string saved = ReadText(temp / "general.json");
+    ASSERT_FALSE(saved.empty());
+
+    options.runs = 2;
+    Printed printed;
+    {
+        const platform::AtomicWriteFault fault(GetParam());
+        printed = Simulate(options);
+    }
+    EXPECT_EQ(printed.status, 3);
+    EXPECT_EQ(printed.runLines.size(), 1u) << "no run after the failed save";
+    EXPECT_TRUE(printed.summary.empty());
+    EXPECT_THAT(printed.errors,
+                StartsWith("zuva simulate: run 1's results were not saved: Save failed, the "
+                           "previous file is kept: "));
+    EXPECT_THAT(printed.errors, HasSubstr("general.json"));
+    EXPECT_THAT(printed.errors, EndsWith("Input/output error\n"));
+    EXPECT_EQ(std::count(printed.errors.begin(), printed.errors.end(), '\n'), 1);
+    EXPECT_EQ(ReadText(temp / "general.json"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave,
+                         testing::Values(platform::AtomicWriteStep::Write,
+                                         platform::AtomicWriteStep::Rename),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param == platform::AtomicWriteStep::Write
+                                                    ? "DiskFull"
+                                                    : "Rename");
+                         });
+
+// The real program, killed mid-simulation: it removes its temporary folder
+// and then dies by the same signal, as a shell expects.
+class InterruptedSimulation : public testing::TestWithParam<int> {};
+
+TEST_P(InterruptedSimulation, RemovesItsFolderAndDiesByTheSignal) {
+    const int signal = GetParam();
+    const TempFolder tmp;   // the program's TMPDIR
+    const TempFolder logs;  // its stderr
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) env.emplace_back(*entry);
+    }
+    env.push_back("TMPDIR=" + tmp.Path().string());
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = ZUVA_PROGRAM;
+    std::vector<std::string> args = {program, "simulate", "--runs", "100000"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string errorFile = (logs / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The run is under way once the new player's preferences are written.
+    fs::path folder;
+    int status = 0;
+    bool exited = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (folder.empty() && !exited && std::chrono::steady_clock::now() < giveUp) {
+        for (const std::string& name : tmp.Entries()) {
+            if (fs::exists(tmp / name / "preferences.json")) folder = tmp / name;
+        }
+        exited = ::waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (exited) FAIL() << "the program ended early: " << ReadText(errorFile);
+    ::kill(pid, folder.empty() ? SIGKILL : signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(folder.empty()) << "no simulation folder appeared";
+
+    EXPECT_THAT(folder.filename().string(), MatchesRegex("zuva-simulate-[A-Za-z0-9]{6}"));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signal);
+    EXPECT_TRUE(tmp.Entries().empty());
+    EXPECT_THAT(ReadText(errorFile),
+                MatchesRegex("zuva simulate: stopped by a signal during run [0-9]+; its results "
+                             "are not saved\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSimulation, testing::Values(SIGINT, SIGTERM),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
 
 }  // namespace

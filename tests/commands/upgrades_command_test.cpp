@@ -58,9 +58,12 @@ TEST(UpgradesTable, LevelRangeParsing) {
         int from;
         int to;
     };
-    for (const Case c : {Case{"1-10", true, 1, 10}, Case{"5-5", true, 5, 5},
-                         Case{"0-3", false, 0, 0}, Case{"4-2", false, 0, 0}, Case{"3", false, 0, 0},
-                         Case{"a-b", false, 0, 0}, Case{"1-2x", false, 0, 0}}) {
+    for (const Case c :
+         {Case{"1-10", true, 1, 10}, Case{"5-5", true, 5, 5}, Case{"1-100000", true, 1, 100000},
+          Case{"0-3", false, 0, 0}, Case{"4-2", false, 0, 0}, Case{"1-100001", false, 0, 0},
+          Case{"1-2147483647", false, 0, 0}, Case{"1-99999999999", false, 0, 0},
+          Case{"3", false, 0, 0}, Case{"a-b", false, 0, 0}, Case{"1-2x", false, 0, 0},
+          Case{"-1-3", false, 0, 0}}) {
         UpgradeTableOptions options;
         std::string error;
         EXPECT_EQ(ParseLevelRange(c.text, options, error), c.ok) << c.text;
@@ -68,27 +71,45 @@ TEST(UpgradesTable, LevelRangeParsing) {
             EXPECT_EQ(options.fromLevel, c.from);
             EXPECT_EQ(options.toLevel, c.to);
         } else {
-            EXPECT_NE(error.find("--levels"), std::string::npos);
+            EXPECT_FALSE(error.empty()) << c.text;
+            EXPECT_EQ(options.fromLevel, 1) << "a refused range leaves the default";
+            EXPECT_EQ(options.toLevel, 10);
+        }
+    }
+}
+
+// Streaming the table gives, row for row, what the string form gives, in
+// both layouts: the aligned one measures its columns over every row first.
+TEST(UpgradesTable, StreamedTableMatchesTheWholeOne) {
+    const auto& catalogue = RealAssets().upgradeCatalogue;
+    for (const bool csv : {false, true}) {
+        UpgradeTableOptions options;
+        options.fromLevel = 1;
+        options.toLevel = 60;
+        options.csv = csv;
+        std::ostringstream streamed;
+        WriteUpgradeTable(catalogue, options, streamed);
+        const std::string whole = FormatUpgradeTable(catalogue, options);
+        EXPECT_EQ(streamed.str(), whole);
+        const auto lines = Lines(whole);
+        ASSERT_EQ(lines.size(), 1 + catalogue->upgrades.size() * 60);
+        if (!csv) {
+            // Every row as wide as the header: the widths cover all rows.
+            for (const std::string& line : lines) EXPECT_EQ(line.size(), lines[0].size()) << line;
         }
     }
 }
 
 // The command as the command line runs it: options parsed, then Run.
-TEST(UpgradesCommand, PrintsTheTableOrOneErrorLine) {
+TEST(UpgradesCommand, PrintsTheTable) {
     struct Case {
         std::vector<std::string> args;
-        int status;
         std::size_t outLines;
-        std::string errors;
     };
     const std::size_t upgrades = RealAssets().upgradeCatalogue->upgrades.size();
     const Case cases[] = {
-        {{"upgrades"}, 0, 1 + upgrades * 10, ""},
-        {{"upgrades", "--levels", "2-3", "--csv"}, 0, 1 + upgrades * 2, ""},
-        {{"upgrades", "--levels", "3-1"},
-         1,
-         0,
-         "zuva upgrades: --levels: need 1 <= FROM <= TO, got 3-1\n"},
+        {{"upgrades"}, 1 + upgrades * 10},
+        {{"upgrades", "--levels", "2-3", "--csv"}, 1 + upgrades * 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -98,10 +119,8 @@ TEST(UpgradesCommand, PrintsTheTableOrOneErrorLine) {
         app.parse(reversed);
         ASSERT_TRUE(command.IsChosen());
         std::ostringstream out;
-        std::ostringstream errors;
-        EXPECT_EQ(command.Run(RealAssets(), out, errors), c.status);
+        EXPECT_EQ(command.Run(RealAssets(), out), 0);
         EXPECT_EQ(Lines(out.str()).size(), c.outLines);
-        EXPECT_EQ(errors.str(), c.errors);
     }
 }
 

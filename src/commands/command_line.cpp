@@ -1,0 +1,70 @@
+#include "commands/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "commands/exit_status.h"
+#include "commands/simulate_command.h"
+#include "commands/upgrades_command.h"
+#include "platform/io/json_error.h"
+#include "scene/assets/asset_folder.h"
+#include "scene/game_context.h"
+
+namespace {
+
+// The parser's message on one line: scripts read the first line of stderr.
+std::string OneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+    CLI::App app{"Zuva: ride through endless ruins, throw bolts, grow stronger."};
+    app.require_subcommand(0, 1);
+
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> dataDir;
+    app.add_option("--assets-dir", assetsDir,
+                   "Folder of the authored data (default: the source tree's assets)");
+    // An empty folder name would otherwise fall through to the player's real folder.
+    app.add_option("--data-dir", dataDir, "Folder of the save file and preferences")
+        ->check(CLI::Validator(
+            [](const std::string& text) { return text.empty() ? "must not be empty" : ""; }, ""))
+        ->type_name("DIR");
+
+    UpgradesCommand upgrades(app);
+    SimulateCommand simulate(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help, out, errors);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help, out, errors);
+    } catch (const CLI::ParseError& error) {
+        errors << "zuva: " << OneLine(error.what()) << '\n';
+        return kExitUsage;
+    }
+
+    GameAssets assets;
+    try {
+        assets = LoadGameAssets(ResolveAssetFolder(assetsDir));
+    } catch (const platform::JsonError& error) {
+        errors << error.what() << '\n';
+        return kExitBadData;
+    }
+
+    if (upgrades.IsChosen()) return upgrades.Run(assets, out);
+    if (simulate.IsChosen()) return simulate.Run(assets, dataDir, out, errors);
+
+    errors << "zuva: the windowed game is not built yet; see --help for the commands.\n";
+    return kExitUsage;
+}
