@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/case_name.h"
 #include "common/temp_folder.h"
 
 namespace {
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--data-dir", "{tmp}", "simulate"},
                   "zuva: '{tmp}/preferences.json' is a named pipe, not a regular file",
                   MakePreferencesAPipe}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+    CaseName());
 
 TEST(CommandLine, HelpPrintsItsTextAndSucceeds) {
     const TempFolder temp;

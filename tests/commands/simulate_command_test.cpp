@@ -199,7 +199,14 @@ TEST(Simulation, AnEmptyDataFolderNameIsRefusedNotTheRealFolder) {
 
 // A save that fails (a full disk, a lost folder) stops the simulation at
 // once: a next run would start from the old file. The old file is kept.
-class FailedSave : public testing::TestWithParam<platform::AtomicWriteStep> {};
+struct SaveFault {
+    const char* name;
+    platform::AtomicWriteStep step;
+};
+
+void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
+
+class FailedSave : public testing::TestWithParam<SaveFault> {};
 
 TEST_P(FailedSave, StopsWithTheRunAndTheReason) {
     TempFolder temp;
@@ -213,7 +220,7 @@ TEST_P(FailedSave, StopsWithTheRunAndTheReason) {
     options.runs = 2;
     Printed printed;
     {
-        const platform::AtomicWriteFault fault(GetParam());
+        const platform::AtomicWriteFault fault(GetParam().step);
         printed = Simulate(options);
     }
     EXPECT_EQ(printed.status, 3);
@@ -228,21 +235,25 @@ TEST_P(FailedSave, StopsWithTheRunAndTheReason) {
     EXPECT_EQ(ReadText(temp / "general.json"), saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailedSave,
-                         testing::Values(platform::AtomicWriteStep::Write,
-                                         platform::AtomicWriteStep::Rename),
-                         [](const auto& paramInfo) {
-                             return std::string(paramInfo.param == platform::AtomicWriteStep::Write
-                                                    ? "DiskFull"
-                                                    : "Rename");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedSave,
+    testing::Values(SaveFault{"DiskFullWhileWriting", platform::AtomicWriteStep::Write},
+                    SaveFault{"RenameRefused", platform::AtomicWriteStep::Rename}),
+    CaseName());
 
 // The real program, killed mid-simulation: it removes its temporary folder
 // and then dies by the same signal, as a shell expects.
-class InterruptedSimulation : public testing::TestWithParam<int> {};
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedSimulation : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(InterruptedSimulation, RemovesItsFolderAndDiesByTheSignal) {
-    const int signal = GetParam();
+    const int signal = GetParam().signal;
     const TempFolder tmp;   // the program's TMPDIR
     const TempFolder logs;  // its stderr
     std::vector<std::string> env;
@@ -293,9 +304,9 @@ TEST_P(InterruptedSimulation, RemovesItsFolderAndDiesByTheSignal) {
                              "are not saved\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSimulation, testing::Values(SIGINT, SIGTERM),
-                         [](const auto& paramInfo) {
-                             return std::string(paramInfo.param == SIGINT ? "SIGINT" : "SIGTERM");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSimulation,
+                         testing::Values(SignalCase{"SIGINT", SIGINT},
+                                         SignalCase{"SIGTERM", SIGTERM}),
+                         CaseName());
 
 }  // namespace
