@@ -40,6 +40,7 @@ Result RunZuva(const std::vector<std::string>& args, const fs::path& temp) {
     std::vector<std::string> words = {"zuva"};
     for (const std::string& arg : args) words.push_back(InTemp(arg, temp));
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
     std::ostringstream out;
     std::ostringstream errors;

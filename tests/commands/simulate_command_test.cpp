@@ -24,8 +24,6 @@
 #include "platform/io/json_parse.h"
 #include "support/game_fixture.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,11 +260,13 @@ TEST_P(InterruptedSimulation, RemovesItsFolderAndDiesByTheSignal) {
     }
     env.push_back("TMPDIR=" + tmp.Path().string());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string program = ZUVA_PROGRAM;
     std::vector<std::string> args = {program, "simulate", "--runs", "100000"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const std::string errorFile = (logs / "stderr").string();
