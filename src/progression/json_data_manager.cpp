@@ -104,6 +104,12 @@ std::shared_ptr<CoreValues> JsonDataManager::LoadGeneralFile() {
                 "is kept, the repeats are dropped",
                 report.duplicateUpgrades, report.duplicateCurrencies);
         }
+        if (report.unknownTypesDropped > 0) {
+            platform::Log::Warning(
+                "The save lists more than {0} upgrade or currency types this game does not "
+                "know in one list; {1} of them are dropped",
+                kMaxUnknownTypesPerList, report.unknownTypesDropped);
+        }
         for (const std::string& line : ClampToSupportedRanges(*values))
             platform::Log::Warning("{0}", line);
         return values;

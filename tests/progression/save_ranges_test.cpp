@@ -163,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(paramInfo.param.name);
     });
 
+// Unknown types are kept for a newer build, but not without end: a file of
+// made-up ones would otherwise fill memory.
+TEST(SaveDuplicates, UnknownTypesPastTheLimitAreDropped) {
+    const int unknown = static_cast<int>(kMaxUnknownTypesPerList) + 5;
+    std::string entries = R"({"upgradeType":0,"upgradeLevel":4})";
+    for (int i = 0; i < unknown; ++i)
+        entries += R"(,{"upgradeType":)" + std::to_string(1000 + i) + R"(,"upgradeLevel":2})";
+    entries += R"(,{"upgradeType":1,"upgradeLevel":3})";
+    SaveReadReport report;
+    const CoreValues values =
+        ParseCoreValues(Upgrades("permanentUpgradesData", entries), "general.json", &report);
+    const auto& kept = values.permanentUpgradesData.upgradeEntities;
+    ASSERT_EQ(kept.size(), kMaxUnknownTypesPerList + 2);
+    EXPECT_EQ(kept.front().upgradeLevel, 4);
+    EXPECT_EQ(static_cast<int>(kept[kMaxUnknownTypesPerList].upgradeType),
+              1000 + static_cast<int>(kMaxUnknownTypesPerList) - 1);
+    // A known type after the limit is still read.
+    EXPECT_EQ(kept.back().upgradeType, UpgradeType::AttackSpeed);
+    EXPECT_EQ(report.unknownTypesDropped, 5U);
+    EXPECT_EQ(report.duplicateUpgrades, 0U);
+}
+
 TEST(SaveDuplicates, ARepeatTheReaderWouldRefuseIsStillAnError) {
     EXPECT_THROW(ParseCoreValues(
                      Upgrades("permanentUpgradesData", R"({"upgradeType":0},{"upgradeType":"0"})"),

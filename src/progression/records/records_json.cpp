@@ -7,8 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/currency_type.h"
 #include "platform/io/json_parse.h"
 #include "platform/io/json_write.h"
+#include "progression/upgrade_type.h"
 
 using platform::JsonReader;
 using platform::JsonValue;
@@ -100,7 +102,9 @@ CoreValues ReadCoreValues(const JsonReader& reader) {
 namespace {
 
 // Drops an entry of upgradeEntities or currencyEntities whose type an
-// earlier entry of the same list had. The type is judged as the reader
+// earlier entry of the same list had, and unknown types past the first
+// kMaxUnknownTypesPerList of a list: a newer build adds a few types, a file
+// of a million made-up ones would only fill memory. The type is judged as the reader
 // takes it: absent reads as 0, 3.0 as 3; an entry the reader would refuse
 // is left for it to refuse.
 class DuplicateFilter final : public platform::json::ElementFilter {
@@ -110,9 +114,15 @@ public:
         if (key == "upgradeEntities") {
             list.typeKey = "upgradeType";
             list.dropped = &_report.duplicateUpgrades;
+            list.known = [](std::int64_t type) {
+                return kUpgradeTypeTable.FindInteger(type) != nullptr;
+            };
         } else if (key == "currencyEntities") {
             list.typeKey = "currencyType";
             list.dropped = &_report.duplicateCurrencies;
+            list.known = [](std::int64_t type) {
+                return kCurrencyTypeTable.FindInteger(type) != nullptr;
+            };
         }
         _lists.push_back(std::move(list));
     }
@@ -126,9 +136,19 @@ public:
         List& list = _lists.back();
         const std::optional<std::int64_t> type = TypeOf(element, list.typeKey);
         if (!type) return true;
-        if (list.seen.insert(*type).second) return true;
-        ++*list.dropped;
-        return false;
+        if (list.seen.contains(*type)) {
+            ++*list.dropped;
+            return false;
+        }
+        if (!list.known(*type)) {
+            if (list.unknownKept == kMaxUnknownTypesPerList) {
+                ++_report.unknownTypesDropped;
+                return false;
+            }
+            ++list.unknownKept;
+        }
+        list.seen.insert(*type);
+        return true;
     }
 
     const SaveReadReport& Report() const { return _report; }
@@ -137,6 +157,8 @@ private:
     struct List {
         std::string_view typeKey;  // empty: a list of something else
         std::size_t* dropped = nullptr;
+        bool (*known)(std::int64_t) = nullptr;
+        std::size_t unknownKept = 0;
         std::unordered_set<std::int64_t> seen;
     };
 

@@ -20,11 +20,17 @@ platform::JsonValue EntityToJson(const Entity& entity);
 UpgradesData ReadUpgradesData(const platform::JsonReader& reader);
 CoreValues ReadCoreValues(const platform::JsonReader& reader);
 
+// Types no catalogue of this build has are kept for a newer build, up to
+// this many per list; far more than any build will add.
+constexpr std::size_t kMaxUnknownTypesPerList = 1000;
+
 // What reading a save dropped: entries repeating an upgradeType in one list,
-// or a currencyType, after the first (the game only ever reads the first).
+// or a currencyType, after the first (the game only ever reads the first),
+// and unknown types past kMaxUnknownTypesPerList in a list.
 struct SaveReadReport {
     std::size_t duplicateUpgrades = 0;
     std::size_t duplicateCurrencies = 0;
+    std::size_t unknownTypesDropped = 0;
 };
 
 // The save file's text and back. Parsing throws platform::JsonError; fileName
