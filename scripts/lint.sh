@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# LINT_JOBS caps the parallel clang-tidy runs on a shared machine.
+jobs=${LINT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 if [[ $# -gt 0 ]]; then
     files=("$@")
