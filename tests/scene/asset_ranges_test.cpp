@@ -21,8 +21,8 @@
 namespace {
 
 // A JSON pointer into the file and the literal written there as is, so that
-// 1e999 (which no JSON writer produces) reaches the parser. The parser
-// refuses it before any field is read, so its line names the file only.
+// 1e999 (which no JSON writer produces) reaches the parser, which refuses it
+// naming the field as the reader would.
 using Edit = std::pair<const char*, const char*>;
 
 struct BadValueCase {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"duration_not_finite",
                      "game_properties.json",
                      {{"/averageLevelDuration", "1e999"}},
-                     "number overflow parsing '1e999'"},
+                     "averageLevelDuration: number overflow parsing '1e999'"},
         BadValueCase{"incrementor_negative",
                      "game_properties.json",
                      {{"/enemiesHpIncrementor", "-1.5"}},
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"body_radius_not_finite",
                      "units.json",
                      {{"/monsters/0/bodyRadius", "1e999"}},
-                     "number overflow parsing '1e999'"},
+                     "monsters[0].bodyRadius: number overflow parsing '1e999'"},
         BadValueCase{"scale_huge",
                      "units.json",
                      {{"/monsters/1/scale", "1e6"}},
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"pool_size_not_finite",
                                    "scene.json",
                                    {{"/pools/0/size", "1e999"}},
-                                   "number overflow parsing '1e999'"},
+                                   "pools[0].size: number overflow parsing '1e999'"},
                       BadValueCase{"collider_radius_huge",
                                    "scene.json",
                                    {{"/coin/colliderRadius", "1e9"}},
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"float_default_not_finite",
                                    "animators/monster.json",
                                    {{"/parameters/6/default", "1e999"}},
-                                   "number overflow parsing '1e999'"}),
+                                   "parameters[6].default: number overflow parsing '1e999'"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/io/json_parse.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/io/read_whole_file.h"
@@ -56,12 +57,33 @@ public:
     template <class Exception>
     bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
                      const Exception& error) {
+        // A number past the double range is a value in its place, so the
+        // error can name its field as the reader would; a syntax error says
+        // its line and column itself.
+        if constexpr (std::is_same_v<Exception, JsonValue::out_of_range>)
+            throw JsonError(_file, PathOfNextValue(), Untagged(error.what()));
         throw JsonError(_file, "", Untagged(error.what()));
     }
 
 private:
     bool InObject() const { return !_open.empty() && _open.back()->is_object(); }
     bool InArray() const { return !_open.empty() && _open.back()->is_array(); }
+
+    // The reader's form of the path of the value being read: a.b[3].c.
+    std::string PathOfNextValue() const {
+        std::string path;
+        for (std::size_t i = 0; i <= _open.size(); ++i) {
+            if (i == 0) continue;  // the root has no name
+            const JsonValue& parent = *_open[i - 1];
+            if (parent.is_array()) {
+                path += "[" + std::to_string(_elementsSeen[i - 1]) + "]";
+            } else {
+                const std::string& key = i < _open.size() ? _keys[i] : _key;
+                path += path.empty() ? key : "." + key;
+            }
+        }
+        return path;
+    }
 
     // Where the next value goes: the root, the end of the open array, or
     // the open object's member under the last key.
@@ -73,6 +95,7 @@ private:
     }
 
     bool AddValue(JsonValue value) {
+        if (InArray()) ++_elementsSeen.back();
         if (InArray() && _filter && !_filter->Keep(value)) return true;
         Slot() = std::move(value);
         return true;
@@ -84,15 +107,20 @@ private:
                 _file, "",
                 "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         }
+        _keys.push_back(InObject() ? _key : std::string());
         JsonValue& slot = Slot();
         slot = std::move(empty);
         // Stays valid: its parent gets no new member while it is open.
         _open.push_back(&slot);
+        _elementsSeen.push_back(0);
         return true;
     }
 
     bool Close() {
         _open.pop_back();
+        _keys.pop_back();
+        _elementsSeen.pop_back();
+        if (InArray()) ++_elementsSeen.back();
         if (InArray() && _filter && !_filter->Keep(_open.back()->back()))
             _open.back()->get_ref<JsonValue::array_t&>().pop_back();
         return true;
@@ -103,6 +131,10 @@ private:
     ElementFilter* _filter = nullptr;
     std::string _key;
     std::vector<JsonValue*> _open;
+    // Per open container: the key it sits under in its parent object, and
+    // how many elements it has had (dropped ones too), for error paths.
+    std::vector<std::string> _keys;
+    std::vector<std::size_t> _elementsSeen;
 };
 
 }  // namespace

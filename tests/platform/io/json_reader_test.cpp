@@ -257,13 +257,20 @@ TEST(JsonReaderTest, ParseErrorIsOneLineNamingFile) {
 // Found by fuzzing the save loader: a literal past the double range made the
 // library throw another exception type, which escaped the loader.
 TEST(JsonReaderTest, NumberBeyondTheDoubleRangeIsAParseError) {
-    for (const char* text : {R"({"d":2.7e77777})", R"({"f":-1e999})"}) {
+    // The line names the field as a reader error would.
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"d":2.7e77777})", "general.json: d: number overflow parsing"},
+        {R"({"f":-1e999})", "general.json: f: number overflow parsing"},
+        {R"({"a":{"b":[1,[2],{"c":[0,1e999]}]}})", "general.json: a.b[2].c[1]: number overflow"},
+        {R"([1,2,1e999])", "general.json: [2]: number overflow parsing"},
+        {"1e999", "general.json: number overflow parsing"},
+    };
+    for (const auto& [text, start] : cases) {
         try {
             json::Parse(text, "general.json");
             FAIL() << "parsed " << text;
         } catch (const JsonError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("general.json: number overflow parsing", 0), 0u)
-                << e.what();
+            EXPECT_THAT(e.what(), StartsWith(start));
         }
     }
 }
