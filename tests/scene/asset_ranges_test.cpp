@@ -274,4 +274,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    "parameters[6].default: number overflow parsing '1e999'"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// An array nested a hundred thousand deep in a member before the last one
+// overflowed the stack when the tree was copied; now any file stops at the
+// nesting limit with the same one line.
+const char* DeepArray() {
+    static const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    return deep.c_str();
+}
+
+constexpr const char* kTooDeep = "arrays and objects nest deeper than 64 levels";
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, BadAuthoredValue,
+    ::testing::Values(
+        BadValueCase{"game_properties",
+                     "game_properties.json",
+                     {{"/unitLookAtSmoothness", DeepArray()}},
+                     kTooDeep},
+        BadValueCase{"levels", "levels.json", {{"/monsterSpawnProps/0", DeepArray()}}, kTooDeep},
+        BadValueCase{"units", "units.json", {{"/hero", DeepArray()}}, kTooDeep},
+        BadValueCase{"scene", "scene.json", {{"/camera", DeepArray()}}, kTooDeep},
+        BadValueCase{"upgrades", "upgrades.json", {{"/upgrades", DeepArray()}}, kTooDeep},
+        BadValueCase{"animator", "animators/hero.json", {{"/parameters", DeepArray()}}, kTooDeep}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
 }  // namespace
