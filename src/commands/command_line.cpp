@@ -29,6 +29,9 @@ std::string OneLine(std::string text) {
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
     CLI::App app{"Zuva: ride through endless ruins, throw bolts, grow stronger."};
     app.require_subcommand(0, 1);
+    // The global options may follow the command too: a command hands what it
+    // does not know back to the top level (commands made below inherit this).
+    app.fallthrough();
 
     std::optional<std::string> assetsDir;
     std::optional<std::string> dataDir;

@@ -177,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "zuva: --levels: expected FROM-TO, e.g. 1-10, got \"3\""},
         UsageCase{
             "DataDirEmpty", {"--data-dir", "", "simulate"}, "zuva: --data-dir: must not be empty"},
+        UsageCase{"DataDirEmptyAfterTheCommand",
+                  {"simulate", "--data-dir", ""},
+                  "zuva: --data-dir: must not be empty"},
+        UsageCase{"DataDirBeforeAndAfterTheCommand",
+                  {"--data-dir", "{tmp}/a", "simulate", "--data-dir", "{tmp}/b"},
+                  "zuva: --data-dir: At Most 1 required but received 2"},
+        UsageCase{"DataDirAfterTheCommandIsAFile",
+                  {"simulate", "--data-dir", "{tmp}/file"},
+                  "zuva: cannot create data folder '{tmp}/file': Not a directory",
+                  MakeFile},
         UsageCase{"DataDirIsAFile",
                   {"--data-dir", "{tmp}/file", "simulate"},
                   "zuva: cannot create data folder '{tmp}/file': Not a directory",
@@ -219,6 +229,34 @@ TEST(CommandLine, ABadAuthoredFileIsStatusTwoAndOneLine) {
     EXPECT_EQ(LineCount(result.errors), 1u);
     EXPECT_THAT(result.errors, HasSubstr(temp.Path().string()));
     EXPECT_EQ(result.out, "");
+}
+
+// The global options work on either side of the command.
+TEST(CommandLine, GlobalOptionsMayFollowTheCommand) {
+    const TempFolder temp;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data-dir", "{tmp}/before", "simulate", "--max-game-seconds",
+                                   "0.5"},
+          std::vector<std::string>{"simulate", "--max-game-seconds", "0.5", "--data-dir",
+                                   "{tmp}/after"}}) {
+        SCOPED_TRACE(args.front());
+        const Result result = RunZuva(args, temp.Path());
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(LineCount(result.out), 2u);  // one run, the summary
+    }
+    EXPECT_TRUE(fs::exists(temp / "before/general.json"));
+    EXPECT_TRUE(fs::exists(temp / "after/general.json"));
+
+    // An assets folder without the authored files is a bad authored file.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--assets-dir", "{tmp}", "upgrades"},
+          std::vector<std::string>{"upgrades", "--assets-dir", "{tmp}"}}) {
+        SCOPED_TRACE(args.front());
+        const Result result = RunZuva(args, temp.Path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(LineCount(result.errors), 1u);
+        EXPECT_THAT(result.errors, HasSubstr(temp.Path().string()));
+    }
 }
 
 // The edges of every range are accepted and run.
