@@ -1,17 +1,11 @@
 #include "commands/greedy_policy.h"
 
-#include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "game/game_manager.h"
+#include "progression/shown_price.h"
 #include "progression/upgrades_manager.h"
-
-namespace {
-
-// The price a buy button shows: the cost rounded half to even. Kept in a
-// double: a cost grown past the int range must not wrap into a bargain.
-double ShownPrice(float cost) { return std::nearbyint(static_cast<double>(cost)); }
-
-}  // namespace
 
 bool GreedyPolicy::BuyCheapestIfAffordable() {
     const CurrencyType currency = _isPermanent ? CurrencyType::Gold : CurrencyType::Exp;
@@ -42,9 +36,10 @@ GreedyPolicy::Cheapest GreedyPolicy::FindCheapest() const {
     Cheapest best;
     UpgradesManager& upgrades = *UpgradesManager::instance;
     for (const UpgradeSO& upgrade : upgrades.upgradesData()) {
-        const double price = ShownPrice(upgrades.GetUpgradeValue(
+        const std::optional<std::int32_t> price = ShownPrice(upgrades.GetUpgradeValue(
             upgrade.upgradeType, UpgradeValueType::UpgradeCost, _isPermanent, 0));
-        if (price < best.price) best = {&upgrade, price};
+        // Without a price the row's button is disabled: nothing to click.
+        if (price && *price < best.price) best = {&upgrade, static_cast<double>(*price)};
     }
     return best;
 }

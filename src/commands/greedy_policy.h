@@ -22,7 +22,7 @@ public:
 private:
     struct Cheapest {
         const UpgradeSO* upgrade = nullptr;
-        // A double, so a price past the int range still compares.
+        // Infinite while nothing has a price.
         double price = std::numeric_limits<double>::infinity();
     };
 
