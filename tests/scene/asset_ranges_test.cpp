@@ -104,7 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"colour_above_one",
                      "game_properties.json",
                      {{"/unitDamageTakenColor/g", "1.5"}},
-                     "unitDamageTakenColor.g: must be within 0 and 1, got 1.5"}),
+                     "unitDamageTakenColor.g: must be within 0 and 1, got 1.5"},
+        BadValueCase{"gold_bonus_below_one",
+                     "game_properties.json",
+                     {{"/endLevelGoldBonus", "0.5"}},
+                     "endLevelGoldBonus: must be at least 1 (the gold earned is multiplied by "
+                     "it), got 0.5"},
+        BadValueCase{"gold_bonus_negative",
+                     "game_properties.json",
+                     {{"/endLevelGoldBonus", "-2"}},
+                     "endLevelGoldBonus: must be at least 1 (the gold earned is multiplied by "
+                     "it), got -2"},
+        BadValueCase{"gold_bonus_not_finite",
+                     "game_properties.json",
+                     {{"/endLevelGoldBonus", "1e999"}},
+                     "endLevelGoldBonus: number overflow parsing '1e999'"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"too_many_rates",
                      "upgrades.json",
                      {{"/upgrades/8/upgradeValuePairs/1/rates", "[1.4, 1, 2]"}},
-                     "upgrades[8].upgradeValuePairs[1].rates: needs at most 2 elements, has 3"}),
+                     "upgrades[8].upgradeValuePairs[1].rates: needs at most 2 elements, has 3"},
+        BadValueCase{"format_without_value",
+                     "upgrades.json",
+                     {{"/upgrades/2/valueFormat", "\"range\""}},
+                     "upgrades[2].valueFormat: has no placeholder {0}, {0:F0}, {0:F1} or {0:F2} "
+                     "for the value"},
+        BadValueCase{"format_of_a_second_argument",
+                     "upgrades.json",
+                     {{"/upgrades/2/valueFormat", "\"{0} of {1}\""}},
+                     "upgrades[2].valueFormat: unknown placeholder at character 8: only {0}, "
+                     "{0:F0}, {0:F1} and {0:F2} are filled in"},
+        // Characters, not bytes: the times sign is two bytes of UTF-8.
+        BadValueCase{"format_with_three_decimals",
+                     "upgrades.json",
+                     {{"/upgrades/2/valueFormat", "\"\\u00d7{0:F3}\""}},
+                     "upgrades[2].valueFormat: unknown placeholder at character 2: only {0}, "
+                     "{0:F0}, {0:F1} and {0:F2} are filled in"},
+        BadValueCase{"format_with_a_lone_brace",
+                     "upgrades.json",
+                     {{"/upgrades/2/valueFormat", "\"{0} m}\""}},
+                     "upgrades[2].valueFormat: a '}' outside a placeholder at character 6: "
+                     "braces only enclose {0}, {0:F0}, {0:F1} or {0:F2}"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,6 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "scene.json",
                           {{"/camera/rotationDegrees/x", "720"}},
                           "camera.rotationDegrees.x: must be within -360 and 360, got 720"},
+                      BadValueCase{"bar_speed_zero",
+                                   "scene.json",
+                                   {{"/monsterHpBar/fillChangingSpeed", "0"}},
+                                   "monsterHpBar.fillChangingSpeed: must be greater than 0, got 0"},
                       BadValueCase{"delay_negative",
                                    "scene.json",
                                    {{"/monsterHpBar/addFillDelay", "-1"}},

@@ -11,7 +11,14 @@ using platform::Positive;
 GameProperties ReadGameProperties(const platform::JsonReader& r) {
     GameProperties p;
     r.Required("unitLookAtSmoothness", p.unitLookAtSmoothness, NonNegative());
-    r.Required("endLevelGoldBonus", p.endLevelGoldBonus, Positive());
+    // The bonus pays gold earned × (factor − 1) on top: below 1 watching an
+    // ad would take gold away. (The reader returns finite numbers only.)
+    r.Required("endLevelGoldBonus", p.endLevelGoldBonus);
+    if (p.endLevelGoldBonus < 1.0f) {
+        r.Fail("endLevelGoldBonus",
+               "must be at least 1 (the gold earned is multiplied by it), got " +
+                   platform::NumberText(p.endLevelGoldBonus));
+    }
     r.Required("averageLevelDuration", p.averageLevelDuration, Positive());
     RequiredRange(r, "averageLevelDurationModifierRange", p.averageLevelDurationModifierRange,
                   Positive());

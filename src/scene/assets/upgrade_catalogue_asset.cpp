@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "effects/value_format.h"
 #include "platform/io/json_parse.h"
 #include "progression/upgrades_manager.h"
 
@@ -97,8 +98,10 @@ UpgradeSO ReadUpgrade(const platform::JsonReader& r) {
     });
     r.Required("upgradeIcon", upgrade.upgradeIcon);
 
-    if (upgrade.valueFormat.find("{0}") == std::string::npos) {
-        r.Fail("valueFormat", "needs the placeholder {0}");
+    // The rows fill the format every refresh; a format they cannot fill is
+    // the designer's to fix now, not a broken row later.
+    if (const std::string problem = ValueFormatProblem(upgrade.valueFormat); !problem.empty()) {
+        r.Fail("valueFormat", problem);
     }
     for (UpgradeValueType type : kUpgradeValueTypeTable.Values()) {
         const auto count =
