@@ -46,6 +46,12 @@ double GameManager::GetCurrencyAmount(CurrencyType currencyType) const {
 }
 
 void GameManager::StartLevel() {
+    // A second press of play (two clicks in one frame) would set the run up
+    // again over itself and double every listener the set-up adds.
+    if (isLevel) {
+        platform::Log::Warning("A run is already in progress; the second start is ignored");
+        return;
+    }
     coreValues->goldEarnedOnLvl = 0.0;
     // Seam: UIManager::instance->StartGame() arrives with the UI manager.
     LevelsController::instance->PrepareLevelsData();

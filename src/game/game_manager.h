@@ -32,7 +32,8 @@ public:
     // Adds a signed amount; no bounds, nothing saved here.
     void AddCurrency(CurrencyType currencyType, double amount);
     double GetCurrencyAmount(CurrencyType currencyType) const;
-    // Starts a run (the menu's play button).
+    // Starts a run (the menu's play button). While a run is in progress it
+    // only logs a warning.
     void StartLevel();
 
 protected:

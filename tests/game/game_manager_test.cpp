@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/levels_controller.h"
+#include "platform/log/log_capture.h"
 #include "platform/time/time.h"
 #include "support/game_fixture.h"
 
@@ -70,6 +72,46 @@ TEST(GameManagerTest, StartLevelResetsRunGoldAndAnnouncesTheRun) {
     EXPECT_EQ(started, 1);
     EXPECT_DOUBLE_EQ(game.core().goldEarnedOnLvl, 0.0);
     EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Gold), 9.0);
+}
+
+// Two clicks on play in one frame: the second must not set the run up again
+// (the level back to 1, experience gone, every set-up listener twice).
+TEST(GameManagerTest, AStartDuringARunIsIgnoredWithAWarning) {
+    GameFixture game;
+    game.Start();
+    game.StepFrames(1);
+    int started = 0;
+    game.game().gameStarted.Add([&started] { ++started; });
+    game.game().StartLevel();
+    LevelsController& levels = *LevelsController::instance;
+    levels.currLevel = 4;
+    game.game().AddCurrency(CurrencyType::Exp, 30.0);
+    game.game().AddCurrency(CurrencyType::Gold, 6.0);
+    const float timer = levels.levelTimer;
+
+    {
+        platform::LogCapture log;
+        game.game().StartLevel();
+        EXPECT_EQ(log.Lines(), (std::vector<platform::LogRecord>{
+                                   {platform::LogLevel::Warning,
+                                    "A run is already in progress; the second start is ignored"}}));
+    }
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(levels.currLevel, 4);
+    EXPECT_FLOAT_EQ(levels.levelTimer, timer);
+    EXPECT_DOUBLE_EQ(game.game().GetCurrencyAmount(CurrencyType::Exp), 30.0);
+    EXPECT_DOUBLE_EQ(game.core().goldEarnedOnLvl, 6.0);
+
+    // Once the run has ended, play starts the next one.
+    const platform::RoutineHandle end = levels.StartRoutine(levels.EndLevels());
+    EXPECT_TRUE(end.IsRunning());
+    EXPECT_FALSE(game.game().isLevel);
+    platform::LogCapture log;
+    game.game().StartLevel();
+    EXPECT_FALSE(log.ContainsFragment(platform::LogLevel::Warning, "already in progress"));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(levels.currLevel, 1);
+    EXPECT_DOUBLE_EQ(game.core().goldEarnedOnLvl, 0.0);
 }
 
 TEST(GameManagerTest, StartUpSetsTheTargetFrameRateAndRegistersTheManagers) {
