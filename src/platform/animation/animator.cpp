@@ -16,6 +16,13 @@ namespace {
 // reached, so an exit time of exactly N frames does not slip a frame.
 constexpr double kTimeEpsilon = 1e-6;
 
+// Seconds into a state's clip at a normalized time counted up across loops.
+float ClipSeconds(const AnimatorStateData& state, double normalizedTime) {
+    const double inClip =
+        state.loop ? normalizedTime - std::floor(normalizedTime) : std::min(normalizedTime, 1.0);
+    return static_cast<float>(inClip) * state.length;
+}
+
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorControllerData> controller)
@@ -136,14 +143,11 @@ void Animator::Reset() {
     // Nobody listens yet while the animator is being made: its first frame raises them.
     _entryEventsPending = true;
     _blend = AnimatorBlend{};
+    _blendFromSampled = true;
+    _posePending = true;
 }
 
-float Animator::ClipTime() const {
-    const AnimatorStateData& state = CurrentStateData();
-    const double inClip =
-        state.loop ? _normalizedTime - std::floor(_normalizedTime) : std::min(_normalizedTime, 1.0);
-    return static_cast<float>(inClip) * state.length;
-}
+float Animator::ClipTime() const { return ClipSeconds(CurrentStateData(), _normalizedTime); }
 
 bool Animator::EnterState(int state) {
     _state = state;
@@ -155,6 +159,9 @@ bool Animator::EnterState(int state) {
 }
 
 void Animator::StartBlend(float duration) {
+    _blendFromSampled = !IsBlending();
+    _pose.Snapshot();
+    _posePending = true;
     _blend.fromState = _state;
     _blend.fromNormalizedTime = _normalizedTime;
     _blend.duration = duration;
@@ -163,7 +170,35 @@ void Animator::StartBlend(float duration) {
 
 // --- frame ---
 
-void Animator::OnFrame() { Advance(Time::deltaTime() * std::max(speed, 0.0f)); }
+void Animator::OnFrame() {
+    const float seconds = Time::deltaTime() * std::max(speed, 0.0f);
+    Advance(seconds);
+    // A listener of this frame's events may have destroyed the object.
+    if (!IsAlive() || _pose.empty()) return;
+    if (seconds > 0.0f || _posePending) ApplyPose();
+}
+
+// --- pose ---
+
+void Animator::OnFirstFrame() {
+    _pose.Bind(gameObject(), *_controller);
+    _posePending = true;
+}
+
+void Animator::ApplyPose() {
+    _posePending = false;
+    if (!IsBlending()) {
+        _pose.Apply(*_controller, _state, ClipTime(), nullptr);
+        return;
+    }
+    AnimatorPose::BlendSource from;
+    from.state = _blend.fromState;
+    from.clipTime = ClipSeconds(_controller->states[static_cast<std::size_t>(_blend.fromState)],
+                                _blend.fromNormalizedTime);
+    from.sampled = _blendFromSampled;
+    from.weight = _blend.elapsed / _blend.duration;
+    _pose.Apply(*_controller, _state, ClipTime(), &from);
+}
 
 double Animator::Rate(const AnimatorStateData& state) const {
     double rate = static_cast<double>(state.speed) / static_cast<double>(state.length);

@@ -3,7 +3,7 @@
 // sets parameters (and now and then jumps to a state); the renderer reads the
 // current state, its clip time and the blend out of the previous state.
 //
-// Sections: parameters · states · renderer view · frame.
+// Sections: parameters · states · renderer view · frame · pose.
 //
 // Each frame (OnFrame, phase 5) the current state's clip advances by
 // Time::deltaTime() × speed × the state's speed (× its speed parameter), the
@@ -24,6 +24,17 @@
 // set parameters, Play, or destroy the object: the rest of that frame's
 // events and transitions are then skipped.
 //
+// Pose: the curves of the states' clips are bound to this object and its
+// descendants on the animator's first frame (a missing object or component
+// warns once and that curve is left out). After the frame's advance and
+// transitions, the current state's curves are sampled at its clip time and
+// written; during a transition's blend each value moves linearly from the
+// state left (sampled at its own, still advancing time; or, where it did
+// not key the value or was itself still blending in, the value at the
+// switch) to the new state's. Values a state does not key are left alone.
+// Like the rest, writing waits while the frame time is 0, except that a
+// state just entered (or the first frame) writes its pose at once.
+//
 // Ownership: the controller data is shared (many animators, one controller)
 // and never changed. Unknown parameter or state names, and a value of the
 // wrong type, log one warning per name and animator and do nothing; getters
@@ -38,6 +49,7 @@
 #include <vector>
 
 #include "platform/animation/animator_controller_data.h"
+#include "platform/animation/animator_pose.h"
 #include "platform/core/component.h"
 #include "platform/event/event.h"
 
@@ -117,6 +129,7 @@ public:
     Event<const std::string&> animationEvent;
 
 protected:
+    void OnFirstFrame() override;
     void OnFrame() override;
 
 private:
@@ -142,6 +155,7 @@ private:
     bool Holds(const AnimatorConditionData& condition) const;
     void Take(const AnimatorTransitionData& transition);
     void StartBlend(float duration);
+    void ApplyPose();
 
     // Null when index is kNoParameter or the parameter is not of type.
     const ParameterValue* Value(int index, AnimatorParameterType type) const;
@@ -158,6 +172,12 @@ private:
     std::uint64_t _entries = 0;
     bool _entryEventsPending = true;
     AnimatorBlend _blend;
+    AnimatorPose _pose;
+    // The blend starts from the pose of the state left, unless that state was
+    // itself still blending in: then from the values at the switch.
+    bool _blendFromSampled = true;
+    // A state was entered (or the pose bound) since the pose was last written.
+    bool _posePending = true;
     // Transitions depend on parameters, the state and, for those with an
     // exit time, the clip's time: after a check that took none, nothing can
     // pass until one of the first two changes, unless the state has timed

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/animation_curve_data.h"
 #include "platform/io/enum_table.h"
 
 namespace platform {
@@ -113,6 +114,9 @@ struct AnimatorStateData {
     // faster to fit a shorter attack period), or kNoSpeedParameter.
     int speedParameter = kNoSpeedParameter;
     std::vector<AnimationEventData> events;  // sorted by normalizedTime
+    // What the clip moves, keyed in seconds within [0, length]; a clip
+    // without curves moves nothing. No two curves share a path and property.
+    std::vector<AnimationCurveData> curves;
     // Transitions out of this state, in authored order.
     std::vector<AnimatorTransitionData> transitions;
 };

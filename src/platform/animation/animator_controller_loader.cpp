@@ -20,6 +20,30 @@ constexpr std::size_t kMaxStates = 64;
 constexpr std::size_t kMaxTransitions = 256;
 constexpr std::size_t kMaxEventsPerState = 32;
 constexpr std::size_t kMaxConditions = 16;
+// A curve is a handful of keys; a state moves a few parts of its object.
+constexpr std::size_t kMaxCurvesPerState = 32;
+constexpr std::size_t kMaxKeysPerCurve = 256;
+
+// What a key may hold, by property: UI positions and sizes in canvas units
+// (the reference screen is 1080 x 1920; ten thousand is five screens past any
+// edge), alpha a fraction, and world offsets and scales within the limits of
+// every other authored world size.
+NumberRange<float> KeyValueRange(AnimatedProperty property) {
+    switch (property) {
+        case AnimatedProperty::AnchoredPositionX:
+        case AnimatedProperty::AnchoredPositionY:
+        case AnimatedProperty::SizeDeltaX:
+        case AnimatedProperty::SizeDeltaY: return InRange(-10000, 10000);
+        case AnimatedProperty::Alpha: return InRange(0, 1);
+        case AnimatedProperty::LocalPositionX:
+        case AnimatedProperty::LocalPositionY:
+        case AnimatedProperty::LocalPositionZ: return InRange(-1000, 1000);
+        case AnimatedProperty::LocalScaleX:
+        case AnimatedProperty::LocalScaleY:
+        case AnimatedProperty::LocalScaleZ: return InRange(0, 100);
+    }
+    return {};
+}
 
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
@@ -84,7 +108,8 @@ private:
     }
 
     void ReadState(const JsonReader& r) {
-        ExpectFields(r, {"name", "clip", "length", "loop", "speed", "speedParameter", "events"});
+        ExpectFields(
+            r, {"name", "clip", "length", "loop", "speed", "speedParameter", "events", "curves"});
         AnimatorStateData state;
         state.name = RequiredName(r, "name");
         if (_data.FindState(state.name) != AnimatorControllerData::kNotFound)
@@ -115,7 +140,39 @@ private:
                 std::swap(state.events[j], state.events[j - 1]);
             }
         }
+        r.OptionalArray("curves", {.max = kMaxCurvesPerState},
+                        [&](const JsonReader& c) { ReadCurve(c, state); });
         _data.states.push_back(std::move(state));
+    }
+
+    void ReadCurve(const JsonReader& r, AnimatorStateData& state) {
+        ExpectFields(r, {"path", "property", "interpolation", "keys"});
+        AnimationCurveData curve;
+        r.Optional("path", curve.path);
+        // FindChild would read an empty step as no name at all.
+        if (!curve.path.empty() && (curve.path.front() == '/' || curve.path.back() == '/' ||
+                                    curve.path.find("//") != std::string::npos))
+            r.Fail("path", "empty name in " + Quoted(curve.path));
+        r.RequiredByName("property", curve.property, kAnimatedPropertyTable);
+        for (std::size_t i = 0; i < state.curves.size(); ++i) {
+            if (state.curves[i].path == curve.path && state.curves[i].property == curve.property)
+                r.Fail("property", fmt::format("{} of {} is already animated by curves[{}]",
+                                               ToString(curve.property), Quoted(curve.path), i));
+        }
+        r.OptionalByName("interpolation", curve.interpolation, kCurveInterpolationTable);
+        const NumberRange<float> values = KeyValueRange(curve.property);
+        r.RequiredArray("keys", {.min = 1, .max = kMaxKeysPerCurve}, [&](const JsonReader& k) {
+            ExpectFields(k, {"time", "value"});
+            AnimationKeyframe key;
+            k.Required("time", key.time, InRange(0.0f, state.length));
+            if (!curve.keys.empty() && !(key.time > curve.keys.back().time))
+                k.Fail("time",
+                       fmt::format("must be after the previous key's {}, got {}",
+                                   NumberText(curve.keys.back().time), NumberText(key.time)));
+            k.Required("value", key.value, values);
+            curve.keys.push_back(key);
+        });
+        state.curves.push_back(std::move(curve));
     }
 
     AnimatorTransitionData ReadTransition(const JsonReader& r, bool fromAnyState) {

@@ -16,7 +16,13 @@
 //        "loop": true,                                 optional, false
 //        "speed": 1.0,                                 optional, 1, >= 0
 //        "speedParameter": "AttackSpeedModifier",      optional float parameter
-//        "events": [{"name": "Hit", "normalizedTime": 0.4}]}   optional
+//        "events": [{"name": "Hit", "normalizedTime": 0.4}],  optional
+//        "curves": [                                   optional, the clip's curves
+//          {"path": "Body/Arm",                        optional, "": this object
+//           "property": "localScale.y",                see kAnimatedPropertyTable
+//           "interpolation": "constant",               optional, linear | constant
+//           "keys": [{"time": 0, "value": 1},          seconds in [0, length],
+//                    {"time": 0.4, "value": 1.2}]}]}   strictly increasing
 //     ],
 //     "defaultState": "Idle",
 //     "anyStateTransitions": [ <transition without "from"> ],  optional
@@ -32,8 +38,9 @@
 // Condition modes: "trigger" (trigger parameters), "true" / "false" (bool),
 // "greater" / "less" / "equals" / "notEquals" with a "value" (int or float;
 // an int parameter needs an integral value). A transition needs at least one
-// condition or an exit time. Unknown fields are errors, so a misspelt field
-// is caught rather than silently defaulted.
+// condition or an exit time. A curve's path is only checked for empty names
+// here: the objects it names are looked up when an animator starts. Unknown fields are errors, so a
+// misspelt field is caught rather than silently defaulted.
 
 #include <filesystem>
 #include <memory>

@@ -15,12 +15,16 @@ namespace {
 using platform::Animator;
 
 // Two states that hand over to each other by exit time and by a trigger,
-// each with events, so transitions and events happen in the measured frames.
+// each with events and curves, so transitions, events, blends and written
+// poses happen in the measured frames.
 const char* const kMachine = R"({
   "parameters": [{"name": "Hit", "type": "trigger"}, {"name": "Haste", "type": "float", "default": 1}],
   "states": [{"name": "Run", "clip": "run", "length": 0.25, "loop": true, "speedParameter": "Haste",
-              "events": [{"name": "Step", "normalizedTime": 0}, {"name": "Step", "normalizedTime": 0.5}]},
-             {"name": "Attack", "clip": "attack", "length": 0.2, "events": [{"name": "Strike", "normalizedTime": 0.4}]}],
+              "events": [{"name": "Step", "normalizedTime": 0}, {"name": "Step", "normalizedTime": 0.5}],
+              "curves": [{"property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 5}]}]},
+             {"name": "Attack", "clip": "attack", "length": 0.2, "events": [{"name": "Strike", "normalizedTime": 0.4}],
+              "curves": [{"property": "localPosition.x", "keys": [{"time": 0, "value": 5}]},
+                         {"property": "localScale.y", "keys": [{"time": 0, "value": 1}, {"time": 0.2, "value": 2}]}]}],
   "defaultState": "Run",
   "anyStateTransitions": [{"to": "Attack", "conditions": [{"parameter": "Hit", "mode": "trigger"}]}],
   "transitions": [{"from": "Run", "to": "Attack", "exitTime": 2, "blendDuration": 0.1},

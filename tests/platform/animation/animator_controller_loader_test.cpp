@@ -32,7 +32,10 @@ const char* const kMonster = R"({
     {"name": "Run", "clip": "run", "length": 0.8, "loop": true, "speed": 1.25},
     {"name": "Attack", "clip": "attack_1", "length": 1.0, "speedParameter": "AttackSpeedModifier",
      "events": [{"name": "Swing", "normalizedTime": 0.6}, {"name": "Start", "normalizedTime": 0.0},
-                {"name": "Hit", "normalizedTime": 0.6}]},
+                {"name": "Hit", "normalizedTime": 0.6}],
+     "curves": [{"path": "Body/Arm", "property": "localScale.y", "interpolation": "constant",
+                 "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 1.2}]},
+                {"property": "localPosition.x", "keys": [{"time": 0.25, "value": -3}]}]},
     {"name": "Die", "clip": "die", "length": 2.0}
   ],
   "defaultState": "Run",
@@ -80,6 +83,19 @@ TEST(AnimatorControllerLoaderTest, ReadsEveryField) {
     EXPECT_EQ(attack.events[1].name, "Swing");
     EXPECT_EQ(attack.events[2].name, "Hit");
     EXPECT_EQ(attack.events[2].normalizedTime, 0.6f);
+    // Curves in authored order; a state without any moves nothing.
+    EXPECT_TRUE(idle.curves.empty());
+    ASSERT_EQ(attack.curves.size(), 2u);
+    EXPECT_EQ(attack.curves[0].path, "Body/Arm");
+    EXPECT_EQ(attack.curves[0].property, platform::AnimatedProperty::LocalScaleY);
+    EXPECT_EQ(attack.curves[0].interpolation, platform::CurveInterpolation::Constant);
+    ASSERT_EQ(attack.curves[0].keys.size(), 2u);
+    EXPECT_EQ(attack.curves[0].keys[1].time, 0.5f);
+    EXPECT_EQ(attack.curves[0].keys[1].value, 1.2f);
+    EXPECT_EQ(attack.curves[1].path, "");
+    EXPECT_EQ(attack.curves[1].property, platform::AnimatedProperty::LocalPositionX);
+    EXPECT_EQ(attack.curves[1].interpolation, platform::CurveInterpolation::Linear);
+    EXPECT_EQ(attack.curves[1].keys[0].value, -3.0f);
     EXPECT_EQ(data->defaultState, 1);
 
     ASSERT_EQ(data->anyStateTransitions.size(), 2u);
@@ -179,6 +195,9 @@ TEST_P(AnimatorControllerErrorTest, OneLineNamesFileFieldAndProblem) {
 }
 
 JsonValue& State(JsonValue& root, int i) { return root["states"][static_cast<std::size_t>(i)]; }
+JsonValue& Curve(JsonValue& root, int i) {
+    return State(root, 2)["curves"][static_cast<std::size_t>(i)];
+}
 JsonValue& Transition(JsonValue& root, int i) {
     return root["transitions"][static_cast<std::size_t>(i)];
 }
@@ -252,6 +271,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "states[2].events[0].time: unknown field"},
         ErrorCase{"EventWithoutName", [](JsonValue& r) { State(r, 2)["events"][2].erase("name"); },
                   "states[2].events[2].name: missing field"},
+        // Curves.
+        ErrorCase{"UnknownCurveProperty",
+                  [](JsonValue& r) { Curve(r, 1)["property"] = "position.x"; },
+                  "states[2].curves[1].property: \"position.x\" is not an allowed value "
+                  "(anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y, alpha, "
+                  "localPosition.x, localPosition.y, localPosition.z, localScale.x, "
+                  "localScale.y, localScale.z)"},
+        ErrorCase{"MissingCurveProperty", [](JsonValue& r) { Curve(r, 1).erase("property"); },
+                  "states[2].curves[1].property: missing field"},
+        ErrorCase{"UnknownCurveField", [](JsonValue& r) { Curve(r, 0)["target"] = "x"; },
+                  "states[2].curves[0].target: unknown field"},
+        ErrorCase{"EmptyStepInPath", [](JsonValue& r) { Curve(r, 0)["path"] = "Body//Arm"; },
+                  "states[2].curves[0].path: empty name in \"Body//Arm\""},
+        ErrorCase{"PathEndsInSlash", [](JsonValue& r) { Curve(r, 0)["path"] = "Body/"; },
+                  "states[2].curves[0].path: empty name in \"Body/\""},
+        ErrorCase{"SamePropertyTwice",
+                  [](JsonValue& r) {
+                      Curve(r, 1)["path"] = "Body/Arm";
+                      Curve(r, 1)["property"] = "localScale.y";
+                  },
+                  "states[2].curves[1].property: localScale.y of \"Body/Arm\" is already "
+                  "animated by curves[0]"},
+        ErrorCase{"UnknownInterpolation",
+                  [](JsonValue& r) { Curve(r, 0)["interpolation"] = "cubic"; },
+                  "states[2].curves[0].interpolation: \"cubic\" is not an allowed value "
+                  "(linear, constant)"},
+        ErrorCase{"NoKeys", [](JsonValue& r) { Curve(r, 1)["keys"] = JsonValue::array(); },
+                  "states[2].curves[1].keys: needs at least 1 element, has 0"},
+        ErrorCase{"KeyPastClipEnd", [](JsonValue& r) { Curve(r, 0)["keys"][1]["time"] = 1.5; },
+                  "states[2].curves[0].keys[1].time: must be within 0 and 1, got 1.5"},
+        ErrorCase{"KeysOutOfOrder", [](JsonValue& r) { Curve(r, 0)["keys"][1]["time"] = 0; },
+                  "states[2].curves[0].keys[1].time: must be after the previous key's 0, got 0"},
+        ErrorCase{"NegativeScale", [](JsonValue& r) { Curve(r, 0)["keys"][0]["value"] = -1; },
+                  "states[2].curves[0].keys[0].value: must be within 0 and 100, got -1"},
+        ErrorCase{"KeyWithoutValue", [](JsonValue& r) { Curve(r, 1)["keys"][0].erase("value"); },
+                  "states[2].curves[1].keys[0].value: missing field"},
         // Transitions.
         ErrorCase{"UnknownFromState", [](JsonValue& r) { Transition(r, 1)["from"] = "Walk"; },
                   "transitions[1].from: unknown state \"Walk\""},
