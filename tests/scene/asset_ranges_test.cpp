@@ -307,6 +307,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"/anyStateTransitions/0/blendDuration", "-1"}},
                                    "anyStateTransitions[0].blendDuration: must not be negative, "
                                    "got -1"},
+                      BadValueCase{"curve_property_unknown",
+                                   "animators/upgrades_block.json",
+                                   {{"/states/1/curves/0/property", "\"anchoredPosition.z\""}},
+                                   "states[1].curves[0].property: \"anchoredPosition.z\" is not "
+                                   "an allowed value (anchoredPosition.x, anchoredPosition.y, "
+                                   "sizeDelta.x, sizeDelta.y, alpha, localPosition.x, "
+                                   "localPosition.y, localPosition.z, localScale.x, localScale.y, "
+                                   "localScale.z)"},
+                      BadValueCase{"curve_key_off_every_screen",
+                                   "animators/upgrades_block.json",
+                                   {{"/states/1/curves/0/keys/1/value", "-20000"}},
+                                   "states[1].curves[0].keys[1].value: must be within -10000 and "
+                                   "10000, got -20000"},
                       BadValueCase{"float_default_not_finite",
                                    "animators/monster.json",
                                    {{"/parameters/6/default", "1e999"}},

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
@@ -41,6 +45,59 @@ TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {
     game.StepFrames(1);
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 2.0f);
     EXPECT_EQ(platform::FindUi<platform::UiText>(scene, "CurrentTimeScaleText")->text, "2x");
+}
+
+// The block's authored clips slide it, headless: closed, only the chapter
+// tabs stand above the screen's bottom edge; open, the rows are on screen.
+TEST(GameScene, TheUpgradeBlockSlidesOpenAndClosedOverItsClips) {
+    GameFixture game;
+    game.Start();
+    game.StepFrames(1);
+    GameUIController& hud = *GameUIController::instance;
+    auto* block = hud.upgradesBlockAnimator->gameObject().GetComponent<platform::UiElement>();
+    auto* tabs = hud.upgradesChaptersHolder->GetComponent<platform::UiElement>();
+    auto* rows = hud.upgradesHolder->GetComponent<platform::UiElement>();
+    ASSERT_TRUE(block && tabs && rows);
+    const float bottom = block->UiRoot().CanvasRect().Max().y;
+    const auto onScreen = [bottom](const platform::UiElement* element) {
+        const platform::UiRect rect = element->CanvasRect();
+        return rect.position.y >= 0.0f && rect.Max().y <= bottom;
+    };
+    const auto below = [bottom](const platform::UiElement* element) {
+        return element->CanvasRect().position.y >= bottom;
+    };
+    EXPECT_TRUE(onScreen(tabs));
+    EXPECT_TRUE(below(rows));
+    const float closedY = block->anchoredPosition.y;
+
+    // 0.3 s clips: 18 frames, and a few more to see it rest.
+    const auto slide = [&] {
+        std::vector<float> ys;
+        for (int frame = 0; frame < 24; ++frame) {
+            game.StepFrames(1);
+            ys.push_back(block->anchoredPosition.y);
+        }
+        return ys;
+    };
+    hud.ChangeUpgradesOpening();
+    const std::vector<float> opening = slide();
+    EXPECT_TRUE(hud.upgradesBlockAnimator->IsInState("Open"));
+    EXPECT_LT(opening[8], closedY) << "under way half through";
+    EXPECT_GT(opening[8], opening.back());
+    for (std::size_t i = 1; i < opening.size(); ++i) EXPECT_LE(opening[i], opening[i - 1]) << i;
+    EXPECT_EQ(opening[18], opening.back()) << "at rest once the clip ends";
+    EXPECT_TRUE(onScreen(block));
+    EXPECT_TRUE(onScreen(rows));
+
+    hud.ChangeUpgradesOpening();
+    const std::vector<float> closing = slide();
+    EXPECT_TRUE(hud.upgradesBlockAnimator->IsInState("Closed"));
+    EXPECT_GT(closing[8], opening.back());
+    EXPECT_LT(closing[8], closedY);
+    for (std::size_t i = 1; i < closing.size(); ++i) EXPECT_GE(closing[i], closing[i - 1]) << i;
+    EXPECT_EQ(closing.back(), closedY);
+    EXPECT_TRUE(onScreen(tabs));
+    EXPECT_TRUE(below(rows));
 }
 
 TEST(GameScene, LoadMenuSavesAndTheRebuiltSceneReadsTheFileBack) {
