@@ -1,9 +1,11 @@
 #include "scene/game_context.h"
 
 #include "platform/animation/animator_controller_loader.h"
+#include "platform/ui/ui_layout_loader.h"
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/levels_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
+#include "scene/builders/hud_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -21,5 +23,9 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
         platform::LoadAnimatorController(assetFolder / "animators" / "horse.json");
     assets.upgradesBlockAnimator =
         platform::LoadAnimatorController(assetFolder / "animators" / "upgrades_block.json");
+    const std::filesystem::path uiFolder = assetFolder / "ui";
+    auto layouts = std::make_shared<platform::UiLayouts>(platform::LoadUiLayouts(uiFolder));
+    builders::CheckHudLayout(*layouts, uiFolder);
+    assets.uiLayouts = std::move(layouts);
     return assets;
 }

@@ -10,6 +10,7 @@
 #include "game/monster_spawn_props.h"
 #include "platform/animation/animator_controller_data.h"
 #include "platform/io/preferences.h"
+#include "platform/ui/ui_layout.h"
 #include "progression/upgrade_so.h"
 #include "scene/assets/scene_settings.h"
 #include "scene/assets/units_asset.h"
@@ -25,6 +26,8 @@ struct GameAssets {
     std::shared_ptr<const platform::AnimatorControllerData> vehicleAnimator;
     std::shared_ptr<const platform::AnimatorControllerData> horseAnimator;
     std::shared_ptr<const platform::AnimatorControllerData> upgradesBlockAnimator;
+    // Every screen layout of ui/, with the bindings of the screens checked.
+    std::shared_ptr<const platform::UiLayouts> uiLayouts;
 };
 
 // Throws platform::JsonError naming the file, the field and the problem.

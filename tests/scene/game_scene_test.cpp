@@ -39,7 +39,7 @@ TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {
     game.Start();
     game.StepFrames(1);
     platform::Scene& scene = game.engine->scene();
-    platform::UiButton* faster = platform::FindButton(scene, "IncreaseTimeScaleButton");
+    platform::UiButton* faster = platform::FindButton(scene, "SpeedUpButton");
     ASSERT_NE(faster, nullptr);
     Tap(scene, faster->element()->ScreenRect().Center());
     game.StepFrames(1);

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/core/scene.h"
+#include "platform/ui/ui_layout.h"
 #include "scene/game_context.h"
 
 namespace builders {
 
-// The screen canvas and its in-level part: health, level bar, alert, speed
-// buttons and the upgrade block, wired to GameUIController and TimeManager.
+// Stops the start-up (JsonError naming assets/ui/hud.json, the element and
+// the problem) when the HUD layout lacks an element the HUD binds, or has it
+// with another widget. uiFolder names the file when it is missing.
+void CheckHudLayout(const platform::UiLayouts& layouts, const std::filesystem::path& uiFolder);
+
+// The screen canvas and its in-level part, built from assets/ui/hud.json:
+// health, level bar, alert, speed buttons and the upgrade block, wired to
+// GameUIController and TimeManager.
 platform::GameObject& BuildHud(platform::Scene& scene, const GameContext& context);
 
 }  // namespace builders
