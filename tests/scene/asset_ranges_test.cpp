@@ -326,6 +326,48 @@ INSTANTIATE_TEST_SUITE_P(
                                    "parameters[6].default: number overflow parsing '1e999'"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// elements/0 is GamePart; its children/0 is HpBar, with HpBarFill and HpText.
+INSTANTIATE_TEST_SUITE_P(
+    UiLayouts, BadAuthoredValue,
+    ::testing::Values(
+        BadValueCase{"font_size_zero",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/children/1/widgets/0/fontSize", "0"}},
+                     "GamePart/HpBar/HpText.widgets[0].fontSize: must be greater than 0, got 0"},
+        BadValueCase{"position_huge",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/position/y", "1e9"}},
+                     "GamePart/HpBar.position.y: must be within -10000 and 10000, got 1e+09"},
+        BadValueCase{"colour_above_one",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/children/0/widgets/0/color/r", "1.5"}},
+                     "GamePart/HpBar/HpBarFill.widgets[0].color.r: must be within 0 and 1, got "
+                     "1.5"},
+        BadValueCase{"unknown_widget_kind",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/widgets/0/kind", "\"picture\""}},
+                     "GamePart/HpBar.widgets[0].kind: \"picture\" is not an allowed value (text, "
+                     "image, button, slider, canvasGroup, layout)"},
+        BadValueCase{"bound_element_missing",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/children/1/name", "\"HpLabel\""}},
+                     "HpText: no element named \"HpText\""},
+        BadValueCase{"bound_element_of_another_kind",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/children/1/widgets/0", "{\"kind\": \"image\"}"}},
+                     "HpText: bound as text, but the element has no text (it has: image)"},
+        BadValueCase{"sibling_names_repeated",
+                     "ui/hud.json",
+                     {{"/elements/0/children/0/children/0/name", "\"HpText\""}},
+                     "GamePart/HpBar.children[1].name: \"HpText\" is already the name of a "
+                     "sibling; bindings need each path to name one element"},
+        BadValueCase{"bound_name_given_twice",
+                     "ui/hud.json",
+                     {{"/elements/0/children/5/children/0/name", "\"HpText\""}},
+                     "HpText: 2 elements are named \"HpText\" (GamePart/HpBar/HpText and "
+                     "GamePart/SpeedDownButton/HpText); bind one by its path"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
 // An array nested a hundred thousand deep in a member before the last one
 // overflowed the stack when the tree was copied; now any file stops at the
 // nesting limit with the same one line.
@@ -347,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"units", "units.json", {{"/hero", DeepArray()}}, kTooDeep},
         BadValueCase{"scene", "scene.json", {{"/camera", DeepArray()}}, kTooDeep},
         BadValueCase{"upgrades", "upgrades.json", {{"/upgrades", DeepArray()}}, kTooDeep},
-        BadValueCase{"animator", "animators/hero.json", {{"/parameters", DeepArray()}}, kTooDeep}),
+        BadValueCase{"animator", "animators/hero.json", {{"/parameters", DeepArray()}}, kTooDeep},
+        BadValueCase{"ui_layout", "ui/hud.json", {{"/elements", DeepArray()}}, kTooDeep}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
