@@ -13,6 +13,7 @@
 #include "common/case_name.h"
 #include "common/temp_folder.h"
 #include "game/time_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"

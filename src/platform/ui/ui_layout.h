@@ -12,7 +12,6 @@
 // by '/' ("GamePart/HpBar/HpText"), or by a bare name that only one element
 // carries. Sibling names differ, so a path names at most one element.
 
-#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>

@@ -144,8 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{
             "error_in_a_template",
             R"({"templates": [)" +
-                Element("Row", R"("children": [)" + Element("Icon", R"("size": 5)") + "]") + "]}",
-            "templates/Row/Icon.size: unknown field"},
+                Element("Row",
+                        R"("children": [)" +
+                            Element("Icon", R"("widgets": [{"kind": "image", "fillAmount": 2}])") +
+                            "]") +
+                "]}",
+            "templates/Row/Icon.widgets[0].fillAmount: must be within 0 and 1, got 2"},
         BadLayoutCase{
             "duplicate_sibling_names",
             Elements(Element("A", R"("children": [)" + Element("B") + ", " + Element("B") + "]")),
