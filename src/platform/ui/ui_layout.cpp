@@ -113,11 +113,6 @@ const UiLayout* UiLayouts::Find(std::string_view name) const {
     return found == _layouts.end() ? nullptr : found->second.get();
 }
 
-std::shared_ptr<const UiLayout> UiLayouts::Share(std::string_view name) const {
-    const auto found = _layouts.find(name);
-    return found == _layouts.end() ? nullptr : found->second;
-}
-
 std::shared_ptr<const UiLayout> UiLayouts::FindTemplateOwner(std::string_view templateName) const {
     for (const auto& [name, layout] : _layouts) {
         if (layout->FindTemplate(templateName)) return layout;

@@ -153,7 +153,6 @@ public:
     void Add(std::shared_ptr<const UiLayout> layout);
     // nullptr when the folder has no such file.
     const UiLayout* Find(std::string_view name) const;
-    std::shared_ptr<const UiLayout> Share(std::string_view name) const;
     // The layout holding templateName, or nullptr.
     std::shared_ptr<const UiLayout> FindTemplateOwner(std::string_view templateName) const;
     std::size_t size() const { return _layouts.size(); }
