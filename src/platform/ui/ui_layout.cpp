@@ -72,7 +72,8 @@ const UiNodeData* FindUiNode(std::span<const UiNodeData> scope, std::string_view
             return nullptr;
         }
         if (slash == std::string_view::npos) return node;
-        walked = walked.empty() ? std::string(name) : walked + "/" + std::string(name);
+        if (!walked.empty()) walked += '/';
+        walked += name;
         level = node->children;
         rest = rest.substr(slash + 1);
     }
