@@ -19,6 +19,7 @@
 #include "commands/greedy_policy.h"
 #include "commands/interrupt_signals.h"
 #include "commands/option_values.h"
+#include "commands/services_settings.h"
 #include "commands/stuck_run_report.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
@@ -154,6 +155,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     context.assets = assets;
     context.dataFolder = folder;
     context.preferences = std::make_shared<platform::Preferences>(folder);
+    context.services = options.services;
 
     platform::Engine engine([&context](platform::Scene& scene) { BuildGameScene(scene, context); },
                             platform::EngineOptions{.seed = options.seed});
@@ -306,5 +308,9 @@ int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::stri
     platform::Log::SetConsoleLevel(platform::LogLevel::Error);
     _options.dataDir = dataDir;
     _options.policy = _policy == "idle" ? SimulationPolicy::Idle : SimulationPolicy::Greedy;
+    if (const std::string error = ReadServicesSettings(_options.services); !error.empty()) {
+        errors << "zuva: " << error << '\n';
+        return kExitUsage;
+    }
     return RunSimulation(assets, _options, out, errors);
 }

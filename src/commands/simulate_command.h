@@ -25,6 +25,8 @@ struct SimulationOptions {
     std::optional<std::string> dataDir;
     SimulationPolicy policy = SimulationPolicy::Greedy;
     double maxGameSeconds = 3600.0;
+    // How the local ad service and online services behave (ZUVA_ADS, ...).
+    ServicesSettings services;
 };
 
 // Returns the process exit status; errors go to `errors` as one line. A

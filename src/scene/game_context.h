@@ -8,6 +8,8 @@
 
 #include "game/game_properties.h"
 #include "game/monster_spawn_props.h"
+#include "platform/ads/local_ad_service.h"
+#include "platform/ads/local_online_services.h"
 #include "platform/animation/animator_controller_data.h"
 #include "platform/io/preferences.h"
 #include "platform/ui/ui_layout.h"
@@ -33,8 +35,16 @@ struct GameAssets {
 // Throws platform::JsonError naming the file, the field and the problem.
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder);
 
+// How the local ad service and the online-services stand-in behave (the
+// command line reads them from the environment); by default both work.
+struct ServicesSettings {
+    platform::LocalAdSettings ads;
+    platform::LocalOnlineServicesSettings onlineServices;
+};
+
 struct GameContext {
     GameAssets assets;
     std::filesystem::path dataFolder;
     std::shared_ptr<platform::Preferences> preferences;
+    ServicesSettings services;
 };

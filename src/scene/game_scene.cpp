@@ -9,6 +9,7 @@
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/services_builder.h"
 #include "scene/builders/world_builders.h"
 #include "units/zuva_controller.h"
 
@@ -41,4 +42,5 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     camera.gameObject().GetComponent<platform::CameraRig>()->follow = hero.gameObject();
     builders::BuildGround(scene, context);
     builders::BuildHud(scene, context);
+    builders::BuildServices(scene, context);
 }

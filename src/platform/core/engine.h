@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/engine_context.h"
 #include "platform/core/scene.h"
@@ -39,11 +40,16 @@ public:
     EngineContext& context() { return _context; }
     const FrameClock& clock() const { return _context.clock; }
 
-    // The engine's S, made from S(engine) on first use; it steps in every
+    // The engine's S, made from S(engine) on first use (or S(context) for a
+    // service that scenes reach through their context); it steps in every
     // scene this engine builds, merged with the scene's own services.
     template <class S>
     S& Service() {
-        return _context.services.Get<S>(*this);
+        if constexpr (std::is_constructible_v<S, Engine&>) {
+            return _context.services.Get<S>(*this);
+        } else {
+            return _context.Service<S>();
+        }
     }
     template <class S>
     S* FindService() const {

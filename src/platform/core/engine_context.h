@@ -24,6 +24,14 @@ public:
     RandomGenerator random;
     ServiceRegistry services;
 
+    // The engine's S, made from S(context) on first use: how a scene's
+    // builder or components reach a service that must outlive their scene
+    // (Engine::Service<S>() returns the same one).
+    template <class S>
+    S& Service() {
+        return services.Get<S>(*this);
+    }
+
     static EngineContext& Current() { return _current ? *_current : Fallback(); }
     void MakeCurrent() { _current = this; }
     bool IsCurrent() const { return _current == this; }
