@@ -47,17 +47,6 @@ NumberRange<float> KeyValueRange(AnimatedProperty property) {
 
 std::string Quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
-// Before any field is read, so a misspelt key is reported as itself and not
-// as the missing field it was meant to be.
-void ExpectFields(const JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.Node().is_object())
-        r.Fail("", std::string("expected object, got ") + r.Node().type_name());
-    for (const auto& item : r.Node().items()) {
-        if (std::find(known.begin(), known.end(), item.key()) == known.end())
-            r.Fail(item.key(), "unknown field");
-    }
-}
-
 std::string RequiredName(const JsonReader& r, std::string_view key) {
     std::string name;
     r.Required(key, name);

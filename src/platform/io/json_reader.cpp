@@ -1,5 +1,6 @@
 #include "platform/io/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -221,6 +222,15 @@ void JsonReader::FailEnumInteger(std::string_view key, std::int64_t integer,
 
 void JsonReader::FailEnumName(std::string_view key, const std::string& allowed) const {
     Fail(key, json::Dump(Get(key)) + " is not an allowed value (" + allowed + ")");
+}
+
+void ExpectFields(const JsonReader& reader, std::initializer_list<std::string_view> known) {
+    const JsonValue& node = reader.Node();
+    if (!node.is_object()) reader.Fail("", Expected("object", node));
+    for (const auto& item : node.items()) {
+        if (std::find(known.begin(), known.end(), item.key()) == known.end())
+            reader.Fail(item.key(), "unknown field");
+    }
 }
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -221,5 +222,10 @@ private:
     std::string _file;
     std::string _path;
 };
+
+// For files whose every field is known: a key outside known is an error
+// ("unknown field"), checked before any field is read, so a misspelt key is
+// reported as itself and not as the missing field it was meant to be.
+void ExpectFields(const JsonReader& reader, std::initializer_list<std::string_view> known);
 
 }  // namespace platform

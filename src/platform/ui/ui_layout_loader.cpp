@@ -43,17 +43,6 @@ inline constexpr auto kUiAxisTable = MakeEnumTable<UiAxis>({
     {"Vertical", UiAxis::Vertical},
 });
 
-// Before any field is read, so a misspelt key is reported as itself and not
-// as the missing field it was meant to be.
-void ExpectFields(const JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.Node().is_object())
-        r.Fail("", std::string("expected object, got ") + r.Node().type_name());
-    for (const auto& item : r.Node().items()) {
-        if (std::find(known.begin(), known.end(), item.key()) == known.end())
-            r.Fail(item.key(), "unknown field");
-    }
-}
-
 void ReadVec2(const JsonReader& reader, std::string_view key, Vec2& out, NumberRange<float> each) {
     reader.RequiredObject(key, [&out, &each](const JsonReader& r) {
         ExpectFields(r, {"x", "y"});
