@@ -6,6 +6,7 @@
 #include "scene/assets/levels_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/menu_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -26,6 +27,7 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     const std::filesystem::path uiFolder = assetFolder / "ui";
     auto layouts = std::make_shared<platform::UiLayouts>(platform::LoadUiLayouts(uiFolder));
     builders::CheckHudLayout(*layouts, uiFolder);
+    builders::CheckMenuLayout(*layouts, uiFolder);
     assets.uiLayouts = std::move(layouts);
     return assets;
 }

@@ -9,6 +9,7 @@
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/menu_builder.h"
 #include "scene/builders/services_builder.h"
 #include "scene/builders/world_builders.h"
 #include "units/zuva_controller.h"
@@ -41,6 +42,10 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     levels.zuvaController = hero;
     camera.gameObject().GetComponent<platform::CameraRig>()->follow = hero.gameObject();
     builders::BuildGround(scene, context);
-    builders::BuildHud(scene, context);
+    // Screen parts in drawing order: a later part draws over an earlier one
+    // and takes the pointer first.
+    platform::GameObject& canvas = builders::BuildScreenCanvas(scene);
+    builders::BuildHud(scene, context, canvas);
+    builders::BuildMenu(scene, context, canvas);
     builders::BuildServices(scene, context);
 }

@@ -54,11 +54,15 @@ void CheckHudLayout(const platform::UiLayouts& layouts, const std::filesystem::p
     platform::CheckUiBindings(*hud, hud->elements, kHudChecks);
 }
 
-platform::GameObject& BuildHud(platform::Scene& scene, const GameContext& context) {
+platform::GameObject& BuildScreenCanvas(platform::Scene& scene) {
     platform::GameObject& canvasObject = scene.CreateObject("ScreenCanvas");
     canvasObject.SetLayer(layers::kUi);
     canvasObject.AddComponent<platform::UiCanvas>();
+    return canvasObject;
+}
 
+platform::GameObject& BuildHud(platform::Scene& scene, const GameContext& context,
+                               platform::GameObject& canvasObject) {
     // Checked when the assets loaded (CheckHudLayout).
     const platform::UiLayout& layout = *context.assets.uiLayouts->Find(kHudLayout);
     const platform::UiLayoutInstance ui = platform::BuildUiLayout(scene, layout, &canvasObject);
@@ -84,7 +88,7 @@ platform::GameObject& BuildHud(platform::Scene& scene, const GameContext& contex
     manager.increaseTimeScaleBtn = ui.Bind(kSpeedUpButton);
     manager.currentTimeScaleText = ui.Bind(kCurrentTimeScaleText);
     manager.timeScales = context.assets.sceneSettings->timeScales;
-    return canvasObject;
+    return part;
 }
 
 }  // namespace builders
