@@ -3,6 +3,7 @@
 #include "game/levels_controller.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
+#include "ui/ui_manager.h"
 #include "units/zuva_controller.h"
 
 GameManager::GameManager(std::shared_ptr<const GameProperties> properties)
@@ -14,7 +15,8 @@ void GameManager::OnCreated() {
 }
 
 void GameManager::OnFirstFrame() {
-    // Seam: UIManager::instance->UpdateAllCurrencies() arrives with the UI manager.
+    // Scenes built without screens (tests of one subsystem) have no UI manager.
+    if (UIManager* ui = UIManager::instance) ui->UpdateAllCurrencyBars();
 }
 
 void GameManager::OnDestroyed() {
@@ -53,7 +55,7 @@ void GameManager::StartLevel() {
         return;
     }
     coreValues->goldEarnedOnLvl = 0.0;
-    // Seam: UIManager::instance->StartGame() arrives with the UI manager.
+    if (UIManager* ui = UIManager::instance) ui->StartGame();
     LevelsController::instance->PrepareLevelsData();
     // After PrepareLevelsData, which makes the run's upgrade levels the hero reads.
     if (ZuvaController* hero = LevelsController::instance->zuvaController.Get()) {

@@ -17,6 +17,7 @@
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
 #include "ui/game_ui_controller.h"
+#include "ui/ui_manager.h"
 #include "units/character_animation_controller.h"
 #include "units/monster_controller.h"
 #include "units/unit_moving_controller.h"
@@ -228,11 +229,13 @@ platform::Routine LevelsController::EndLevels() {
         }
     }
     co_await platform::Wait::Seconds(2.0);
-    // Seam: UIManager::instance->ShowLose() arrives with the end-of-run window.
+    if (UIManager* ui = UIManager::instance) ui->ShowLose();
 }
 
 bool LevelsController::LoadMenu() {
     const bool saved = JsonDataManager::instance && JsonDataManager::instance->SaveAllData();
-    scene().RequestRebuild();
+    // A rebuild after a failed save would read the old file back and lose
+    // the run's gold, bonus and record: stay, so the caller can try again.
+    if (saved) scene().RequestRebuild();
     return saved;
 }

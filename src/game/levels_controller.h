@@ -39,7 +39,7 @@ public:
     // Started on the hero by his death.
     platform::Routine EndLevels();
     // Saves and rebuilds the scene (the end-of-run window's return control).
-    // Returns whether the save was written; the scene is rebuilt either way.
+    // Returns whether the save was written; only then is the scene rebuilt.
     bool LoadMenu();
 
     bool isAdvancingLevel() const { return _isAdvancingLevel; }

@@ -5,8 +5,11 @@
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/levels_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
+#include "scene/builders/ad_screen_builder.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/ui_manager_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -28,6 +31,9 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     auto layouts = std::make_shared<platform::UiLayouts>(platform::LoadUiLayouts(uiFolder));
     builders::CheckHudLayout(*layouts, uiFolder);
     builders::CheckMenuLayout(*layouts, uiFolder);
+    builders::CheckLoseLayout(*layouts, uiFolder);
+    builders::CheckAdScreenLayout(*layouts, uiFolder);
+    builders::CheckUiManagerLayouts(*layouts, uiFolder);
     assets.uiLayouts = std::move(layouts);
     return assets;
 }

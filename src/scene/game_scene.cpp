@@ -8,9 +8,12 @@
 #include "platform/core/game_object.h"
 #include "progression/json_data_manager.h"
 #include "progression/upgrades_manager.h"
+#include "scene/builders/ad_screen_builder.h"
 #include "scene/builders/hud_builder.h"
+#include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
 #include "scene/builders/services_builder.h"
+#include "scene/builders/ui_manager_builder.h"
 #include "scene/builders/world_builders.h"
 #include "units/zuva_controller.h"
 
@@ -45,7 +48,11 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     // Screen parts in drawing order: a later part draws over an earlier one
     // and takes the pointer first.
     platform::GameObject& canvas = builders::BuildScreenCanvas(scene);
-    builders::BuildHud(scene, context, canvas);
-    builders::BuildMenu(scene, context, canvas);
+    platform::GameObject& gamePart = builders::BuildHud(scene, context, canvas);
+    platform::GameObject& menuPart = builders::BuildMenu(scene, context, canvas);
+    platform::GameObject& losePart = builders::BuildLoseWindow(scene, context, canvas);
+    // The ad screen covers everything, so it is built last.
+    builders::BuildAdScreen(scene, context, canvas);
+    builders::BuildUIManager(scene, {menuPart, gamePart, losePart});
     builders::BuildServices(scene, context);
 }
