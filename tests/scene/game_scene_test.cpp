@@ -38,6 +38,8 @@ TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {
     GameFixture game;
     game.Start();
     game.StepFrames(1);
+    // The HUD shows from the level start on.
+    game.game().StartLevel();
     platform::Scene& scene = game.engine->scene();
     platform::UiButton* faster = platform::FindButton(scene, "SpeedUpButton");
     ASSERT_NE(faster, nullptr);
@@ -52,6 +54,9 @@ TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {
 TEST(GameScene, TheUpgradeBlockSlidesOpenAndClosedOverItsClips) {
     GameFixture game;
     game.Start();
+    game.StepFrames(1);
+    game.game().StartLevel();
+    // The block's animator poses it in the frame the game part shows.
     game.StepFrames(1);
     GameUIController& hud = *GameUIController::instance;
     auto* block = hud.upgradesBlockAnimator->gameObject().GetComponent<platform::UiElement>();
