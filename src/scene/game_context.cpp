@@ -7,6 +7,7 @@
 #include "scene/assets/upgrade_catalogue_asset.h"
 #include "scene/builders/hud_builder.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/panels_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -28,6 +29,7 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     auto layouts = std::make_shared<platform::UiLayouts>(platform::LoadUiLayouts(uiFolder));
     builders::CheckHudLayout(*layouts, uiFolder);
     builders::CheckMenuLayout(*layouts, uiFolder);
+    builders::CheckPanelsLayout(*layouts, uiFolder);
     assets.uiLayouts = std::move(layouts);
     return assets;
 }

@@ -10,6 +10,7 @@
 #include "progression/upgrades_manager.h"
 #include "scene/builders/hud_builder.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/panels_builder.h"
 #include "scene/builders/services_builder.h"
 #include "scene/builders/world_builders.h"
 #include "units/zuva_controller.h"
@@ -45,6 +46,8 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     // Screen parts in drawing order: a later part draws over an earlier one
     // and takes the pointer first.
     platform::GameObject& canvas = builders::BuildScreenCanvas(scene);
+    // The panels' managers come first: the HUD and the menu call into them.
+    builders::BuildPanels(scene, context, managers);
     builders::BuildHud(scene, context, canvas);
     builders::BuildMenu(scene, context, canvas);
     builders::BuildServices(scene, context);
