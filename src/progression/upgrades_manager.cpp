@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/log/log.h"
 #include "progression/records/save_ranges.h"
+#include "ui/upgrades_ui_manager.h"
 #include "units/zuva_controller.h"
 #include "units/zuva_vehicle_controller.h"
 
@@ -264,7 +265,12 @@ void UpgradesManager::MakeUpgrade(UpgradeType upgradeType, bool isPermanent) {
     // The charge is the cost itself, not the rounded price on the button.
     GameManager::instance->AddCurrency(isPermanent ? CurrencyType::Gold : CurrencyType::Exp,
                                        -static_cast<double>(cost));
-    // Seam: UpgradesUIManager::instance->UpdateUpgrades() arrives with the upgrade panels.
+    if (UpgradesUIManager* panel = UpgradesUIManager::instance) {
+        panel->UpdateUpgrades();
+    } else {
+        platform::Log::Error("There is no upgrade list to refresh after buying [{0}]",
+                             ToString(upgradeType));
+    }
     upgradeMade.Invoke();
     if (isPermanent) return;
     ApplyRunUpgradeToHero(*this, upgradeType);

@@ -10,6 +10,7 @@
 #include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
 #include "scene/builders/ui_manager_builder.h"
+#include "scene/builders/panels_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -34,6 +35,7 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     builders::CheckLoseLayout(*layouts, uiFolder);
     builders::CheckAdScreenLayout(*layouts, uiFolder);
     builders::CheckUiManagerLayouts(*layouts, uiFolder);
+    builders::CheckPanelsLayout(*layouts, uiFolder);
     assets.uiLayouts = std::move(layouts);
     return assets;
 }

@@ -12,6 +12,7 @@
 #include "scene/builders/hud_builder.h"
 #include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/panels_builder.h"
 #include "scene/builders/services_builder.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "scene/builders/world_builders.h"
@@ -48,6 +49,8 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     // Screen parts in drawing order: a later part draws over an earlier one
     // and takes the pointer first.
     platform::GameObject& canvas = builders::BuildScreenCanvas(scene);
+    // The panels' managers come first: the HUD and the menu call into them.
+    builders::BuildPanels(scene, context, managers);
     platform::GameObject& gamePart = builders::BuildHud(scene, context, canvas);
     platform::GameObject& menuPart = builders::BuildMenu(scene, context, canvas);
     platform::GameObject& losePart = builders::BuildLoseWindow(scene, context, canvas);

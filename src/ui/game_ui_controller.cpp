@@ -12,12 +12,15 @@
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/log/log.h"
 #include "platform/time/time.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "ui/upgrades_chapters_ui_manager.h"
+#include "ui/upgrades_ui_manager.h"
 #include "units/abstract_unit.h"
 
 namespace {
@@ -67,23 +70,42 @@ void GameUIController::OnDeactivated() {
 
 void GameUIController::OnDestroyed() {
     _currencyListener.Reset();
+    _chapterChangedListener.Reset();
+    _allChaptersDeselectedListener.Reset();
+    _firstChapterSelectedListener.Reset();
     if (instance == this) instance = nullptr;
 }
 
 // --- level start ---
 
 void GameUIController::SetupGameUI() {
-    // Hold the three listeners below as platform::Subscription fields: the chapter
-    // manager may outlive this controller within a frame's teardown.
-    // Seam: UpgradesChaptersUIManager::instance->chapterChanged.Add(chapterType ->
-    // UpgradesUIManager::instance->SetupUpgrades(upgradesHolder, chapterType, false))
-    // arrives with the upgrade panels.
-    // Seam: UpgradesChaptersUIManager::instance->allChaptersDeselected.Add(ChangeUpgradesOpening)
-    // arrives with the upgrade panels.
-    // Seam: UpgradesChaptersUIManager::instance->firstChapterSelected.Add(ChangeUpgradesOpening)
-    // arrives with the upgrade panels.
-    // Seam: UpgradesChaptersUIManager::instance->SetupChapters(upgradesChaptersHolder, false, true)
-    // arrives with the upgrade panels.
+    UpgradesChaptersUIManager* chapters = UpgradesChaptersUIManager::instance;
+    if (!chapters) {
+        platform::Log::Error("There is no chapter tab manager; the HUD has no upgrade tabs");
+        return;
+    }
+    // Assigning replaces what an earlier set-up held, so a second call does
+    // not double the listeners.
+    _chapterChangedListener =
+        platform::Subscribe(chapters->chapterChanged, [this](UpgradeChapterType chapterType) {
+            UpgradesUIManager* list = UpgradesUIManager::instance;
+            platform::GameObject* holder = upgradesHolder.Get();
+            if (!list || !holder) {
+                platform::Log::Error("There is no upgrade list or holder; no upgrade rows shown");
+                return;
+            }
+            list->SetupUpgrades(*holder, chapterType, false);
+        });
+    _allChaptersDeselectedListener =
+        platform::Subscribe(chapters->allChaptersDeselected, [this] { ChangeUpgradesOpening(); });
+    _firstChapterSelectedListener =
+        platform::Subscribe(chapters->firstChapterSelected, [this] { ChangeUpgradesOpening(); });
+    platform::GameObject* tabsHolder = upgradesChaptersHolder.Get();
+    if (!tabsHolder) {
+        platform::Log::Error("The HUD has no holder for its chapter tabs");
+        return;
+    }
+    chapters->SetupChapters(*tabsHolder, false, true);
 }
 
 // --- health ---
@@ -185,7 +207,13 @@ void GameUIController::ChangeUpgradesOpening() {
 
 void GameUIController::RefreshOpenUpgrades() {
     ++_upgradesRefreshes;
-    // Seam: UpgradesUIManager::instance->UpdateUpgrades() arrives with the upgrade panels.
+    if (UpgradesUIManager* list = UpgradesUIManager::instance) {
+        list->UpdateUpgrades();
+    } else if (!_missingListReported) {
+        // Once: this runs on every currency change.
+        platform::Log::Error("There is no upgrade list to refresh");
+        _missingListReported = true;
+    }
 }
 
 // --- alert ---

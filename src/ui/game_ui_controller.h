@@ -52,7 +52,10 @@ public:
     platform::Ref<platform::UiImage> hpBarFill;
     platform::Ref<platform::UiText> hpText;
 
-    // Once per run, from the UI manager's level start.
+    // Once per run, from the UI manager's level start: listens to the chapter
+    // tabs (a chapter change rebuilds the rows, the first selection and the
+    // deselection open and close the block) and builds the tabs, none
+    // selected. Without the chapter manager an error line and no tabs.
     void SetupGameUI();
 
     // Health as a fill (hp / initialHp, set at once) and as "hp/initialHp"
@@ -102,7 +105,11 @@ private:
     int _upgradesRefreshes = 0;
     // Alert routines between their start and their end.
     int _alertsShowing = 0;
+    bool _missingListReported = false;
     platform::Subscription _currencyListener;
+    platform::Subscription _chapterChangedListener;
+    platform::Subscription _allChaptersDeselectedListener;
+    platform::Subscription _firstChapterSelectedListener;
     platform::Tween _lvlBarFill;
     platform::Tween _hpTextPunch;
     // The newest alert's sequence; a newer alert stops the older one.

@@ -86,5 +86,25 @@ SceneSettings LoadSceneSettings(const std::filesystem::path& file) {
         for (const PoolSize& pool : s.pools) found |= pool.objectType == type;
         if (!found) reader.Fail("pools", fmt::format("no pool for {}", ToString(type)));
     }
+    // One icon per currency (checked below): a row's lookup must never miss.
+    const platform::ArrayLength icons{.max = kCurrencyTypeTable.Values().size()};
+    reader.RequiredArray("currencyIcons", icons, [&s](const JsonReader& e) {
+        CurrencyIcon icon;
+        e.Required("currencyType", icon.currencyType, kCurrencyTypeTable);
+        e.Required("icon", icon.icon);
+        if (icon.icon.empty()) e.Fail("icon", "must name a sprite");
+        for (const CurrencyIcon& earlier : s.currencyIcons) {
+            if (earlier.currencyType == icon.currencyType) {
+                e.Fail("currencyType",
+                       fmt::format("a second icon for {}", ToString(icon.currencyType)));
+            }
+        }
+        s.currencyIcons.push_back(icon);
+    });
+    for (CurrencyType type : kCurrencyTypeTable.Values()) {
+        bool found = false;
+        for (const CurrencyIcon& icon : s.currencyIcons) found |= icon.currencyType == type;
+        if (!found) reader.Fail("currencyIcons", fmt::format("no icon for {}", ToString(type)));
+    }
     return s;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // assets/scene.json: the settings of the scene's components that are not
 // balance (camera, ground tiles, speed factors, health bars, effects, coins,
-// vehicle, pool sizes).
+// vehicle, pool sizes, currency icons).
 
 #include <filesystem>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "effects/object_type.h"
 #include "game/game_properties.h"
 #include "platform/core/math.h"
+#include "ui/currency_icon.h"
 
 struct CameraSettings {
     platform::Vec3 offset{0.0f};
@@ -72,6 +73,8 @@ struct SceneSettings {
     CoinSettings coin;
     VehicleSettings vehicle;
     std::vector<PoolSize> pools;
+    // The icon beside an upgrade row's price, one per currency.
+    std::vector<CurrencyIcon> currencyIcons;
 };
 
 // Throws platform::JsonError naming the file, the field and the problem.
