@@ -111,13 +111,19 @@ TEST_F(HudPanel, ASteadyFrameWithThePanelOpenMakesNoHeapAllocation) {
                          .valueFormat = "{0:F2} bolts every second"}}));
     TapAndSettle("ChapterTab_Combat");
     ASSERT_TRUE(hud().isUpgradesOpen());
-    // Past the start-up's one-off work (the ad service loads its first ad).
+    // Past the start-up's one-off work (the ad service loads its first ad)
+    // and one round of the loop below, which fills the routine frame pool
+    // to its high-water mark (a punch routine and a gated one at once).
+    const auto flipExperience = [&] {
+        for (int frame = 0; frame < 60; ++frame) {
+            game.game().AddCurrency(CurrencyType::Exp, frame % 2 == 0 ? 1e6 : -1e6);
+            game.StepFrames(1);
+        }
+    };
     game.StepFrames(180);
+    flipExperience();
     const std::uint64_t before = alloc_counter::AllocationCount();
-    for (int frame = 0; frame < 60; ++frame) {
-        game.game().AddCurrency(CurrencyType::Exp, frame % 2 == 0 ? 1e6 : -1e6);
-        game.StepFrames(1);
-    }
+    flipExperience();
     EXPECT_EQ(alloc_counter::AllocationCount() - before, 0u);
 }
 

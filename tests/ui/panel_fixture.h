@@ -77,6 +77,8 @@ protected:
         // The run's levels, as a run start makes them.
         game.core().levelUpgradesData = game.core().permanentUpgradesData;
         game.StepFrames(1);
+        // The first frame shows the menu; the HUD's tabs are tapped as in a run.
+        platform::FindElement(scene(), "GamePart")->gameObject().SetActive(true);
     }
 
     platform::Scene& scene() { return game.engine->scene(); }
