@@ -2,21 +2,18 @@
 
 #include <CLI/CLI.hpp>
 
-#include <stdlib.h>
-
 #include <cassert>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <limits>
+#include <memory>
 #include <ostream>
-#include <system_error>
+#include <string>
 #include <vector>
 
-#include "commands/app_identity.h"
 #include "commands/exit_status.h"
 #include "commands/greedy_policy.h"
+#include "commands/headless_game.h"
 #include "commands/interrupt_signals.h"
 #include "commands/option_values.h"
 #include "commands/services_settings.h"
@@ -24,8 +21,6 @@
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
 #include "game/monster_spawner.h"
-#include "platform/core/engine.h"
-#include "platform/io/data_folder.h"
 #include "platform/io/json_value.h"
 #include "platform/io/json_write.h"
 #include "platform/log/log.h"
@@ -33,44 +28,9 @@
 #include "platform/random/random.h"
 #include "platform/time/headless_driver.h"
 #include "platform/time/time.h"
-#include "scene/game_scene.h"
 #include "units/monster_controller.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A fresh folder for a new player, named so a user who finds one left
-// behind (after a SIGKILL) knows what made it; removed with its content.
-class TempFolder {
-public:
-    // Empty path, with error set, when no folder could be made.
-    TempFolder() {
-        std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        if (ec) {
-            error = "no temporary folder: " + ec.message();
-            return;
-        }
-        std::string name = (base / "zuva-simulate-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            error = "cannot make a temporary folder in '" + base.string() +
-                    "': " + std::generic_category().message(errno);
-            return;
-        }
-        path = name;
-    }
-    ~TempFolder() {
-        if (path.empty()) return;
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    fs::path path;
-    std::string error;
-};
 
 struct RunRecord {
     int levelReached = 0;
@@ -132,34 +92,19 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     // Made before the temporary folder, so a signal's handler stays in place
     // until the folder is gone.
     const InterruptSignals interrupts;
-    std::optional<TempFolder> temp;
-    fs::path folder;
-    if (options.dataDir) {
-        const platform::DataFolderResult resolved =
-            platform::DataFolder::Resolve(kDataFolderNames, options.dataDir);
-        if (!resolved.Ok()) {
-            errors << "zuva: " << resolved.error << '\n';
-            return kExitUsage;
-        }
-        folder = resolved.path;
-    } else {
-        temp.emplace();
-        if (!temp->error.empty()) {
-            errors << "zuva: " << temp->error << '\n';
-            return kExitUsage;
-        }
-        folder = temp->path;
+    std::string error;
+    const std::unique_ptr<HeadlessGame> headless =
+        HeadlessGame::Start(assets,
+                            HeadlessGameOptions{.dataDir = options.dataDir,
+                                                .tempPrefix = "zuva-simulate",
+                                                .seed = options.seed,
+                                                .services = options.services},
+                            error);
+    if (!headless) {
+        errors << "zuva: " << error << '\n';
+        return kExitUsage;
     }
-
-    GameContext context;
-    context.assets = assets;
-    context.dataFolder = folder;
-    context.preferences = std::make_shared<platform::Preferences>(folder);
-    context.services = options.services;
-
-    platform::Engine engine([&context](platform::Scene& scene) { BuildGameScene(scene, context); },
-                            platform::EngineOptions{.seed = options.seed});
-    platform::HeadlessDriver driver(engine);
+    platform::HeadlessDriver& driver = headless->driver();
     driver.StepFrames(1);  // the menu's first frame
 
     const auto wallStart = std::chrono::steady_clock::now();
