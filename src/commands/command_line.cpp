@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/exit_status.h"
+#include "commands/run_command.h"
 #include "commands/simulate_command.h"
 #include "commands/upgrades_command.h"
 #include "platform/io/json_error.h"
@@ -45,6 +46,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
     UpgradesCommand upgrades(app);
     SimulateCommand simulate(app);
+    RunCommand run(app);
 
     try {
         app.parse(argc, argv);
@@ -67,6 +69,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
     if (upgrades.IsChosen()) return upgrades.Run(assets, out);
     if (simulate.IsChosen()) return simulate.Run(assets, dataDir, out, errors);
+    if (run.IsChosen()) return run.Run(assets, dataDir, out, errors);
 
     errors << "zuva: the windowed game is not built yet; see --help for the commands.\n";
     return kExitUsage;

@@ -1,0 +1,48 @@
+#pragma once
+// `zuva run --script FILE [--seed S]`: plays the real scene headless at 1/60 s
+// frames, as fast as it can, driven by a script of one command a line (see
+// commands/script/script.h and the README). State lines go to out; a bad
+// line or a failing command is one line "FILE:LINE: reason" on errors.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "commands/subcommand.h"
+#include "scene/game_context.h"
+
+struct ScriptOptions {
+    // As given on the command line: messages name it so.
+    std::string scriptFile;
+    std::uint64_t seed = 1;
+    // Empty: a fresh temporary folder (a new player), removed afterwards.
+    std::optional<std::string> dataDir;
+    ServicesSettings services;
+    // For tests only: runs after the scene's first frame, before the first
+    // line (a test may start a run there before the menu can).
+    std::function<void()> testHook;
+};
+
+// Returns the exit status: kExitOk when the script ends or quits,
+// kExitUsage for a script that cannot be read or a data folder that cannot
+// be used, kExitBadData for a bad line or a failing command, kExitNotSaved
+// when `quit` could not save. SIGINT and SIGTERM stop it at the next frame;
+// then the temporary folder is removed and 128 + the signal returned
+// (InterruptSignals::Caught() tells the caller to die by it).
+int RunScript(const GameAssets& assets, const ScriptOptions& options, std::ostream& out,
+              std::ostream& errors);
+
+class RunCommand final : public Subcommand {
+public:
+    explicit RunCommand(CLI::App& app);
+
+    // Runs the script over dataDir (the command line's --data-dir) with the
+    // console log down to errors, so that out holds only the state lines.
+    int Run(const GameAssets& assets, const std::optional<std::string>& dataDir, std::ostream& out,
+            std::ostream& errors);
+
+private:
+    ScriptOptions _options;
+};

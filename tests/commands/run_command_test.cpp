@@ -1,0 +1,477 @@
+#include "commands/run_command.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/script/script.h"
+#include "commands/script/state_check.h"
+#include "common/case_name.h"
+#include "game/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/json_parse.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_find.h"
+#include "platform/ui/ui_image.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// --- reading scripts ---
+
+struct BadScript {
+    const char* name;
+    const char* text;
+    int line;
+    const char* reason;
+};
+
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+
+class BadScriptLine : public testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptLine, IsRefusedWithItsLineAndReason) {
+    const ParsedScript script = ParseScript(GetParam().text);
+    EXPECT_EQ(script.errorLine, GetParam().line);
+    EXPECT_THAT(script.error, HasSubstr(GetParam().reason));
+    EXPECT_TRUE(script.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptLine,
+    testing::Values(
+        BadScript{"UnknownCommand", "state\n# note\n\nbogus 1\n", 4, "unknown command \"bogus\""},
+        BadScript{"WaitWithoutSeconds", "wait\n", 1, "wait: expected `wait SECONDS`"},
+        BadScript{"WaitNegative", "wait -1\n", 1, "wait: SECONDS must be greater than 0"},
+        BadScript{"WaitPastADay", "wait 86401\n", 1, "wait: SECONDS must be at most 86400"},
+        BadScript{"WaitNotANumber", "wait nan\n", 1, "wait: SECONDS must be"},
+        BadScript{"FramesZero", "frames 0\n", 1, "frames: N must be at least 1"},
+        BadScript{"FramesFraction", "frames 1.5\n", 1, "frames: N must be a whole number"},
+        BadScript{"UntilUnknownScreen", "until screen shop\n", 1, "unknown screen \"shop\""},
+        BadScript{"UntilLevelZero", "until level 0\n", 1, "until level: N must be at least 1"},
+        BadScript{"UntilUnknownComparison", "until gold => 5\n", 1, "unknown comparison \"=>\""},
+        BadScript{"UntilBadLimit", "until level 2 forever\n", 1, "until: MAX_SECONDS must be"},
+        BadScript{"UntilTooManyWords", "until gold >= 5 10 20\n", 1, "too many words"},
+        BadScript{"UntilBadKey", "until gold. >= 5\n", 1, "\"gold.\" is not a key"},
+        BadScript{"ClickWithoutName", "click\n", 1, "click: expected `click NAME`"},
+        BadScript{"ClickEmptyPathPart", "click GamePart//SpeedUpButton\n", 1,
+                  "is not an element name or path"},
+        BadScript{"TapOffTheCanvas", "tap 540 1921\n", 1, "tap: Y must be from 0 to 1920"},
+        BadScript{"TapNotANumber", "tap left 5\n", 1, "tap: X must be a number"},
+        BadScript{"TapCoinWithArgument", "tap-coin 1\n", 1, "tap-coin: expected `tap-coin`"},
+        BadScript{"AdUnknownEnding", "ad later\n", 1, "ad: expected complete, skip or fail"},
+        BadScript{"ExpectUnquotedBlanks", "expect texts.AlertText == Level 2\n", 1,
+                  "quote a text that holds blanks"},
+        BadScript{"ExpectMissingValue", "expect gold >=\n", 1, "expect KEY OP VALUE"},
+        BadScript{"UnclosedQuote", "expect texts.HpText == \"10/10\n", 1, "no closing quote"},
+        BadScript{"StateWithArgument", "state now\n", 1, "state: expected `state`"}),
+    CaseName());
+
+TEST(ScriptReading, SkipsCommentsAndBlankLinesAndKeepsQuotedTexts) {
+    const ParsedScript script = ParseScript(
+        "# a comment\n\n  wait 1.5  # trailing\nuntil level 3\r\n"
+        "expect texts.AlertText == \"Level #2\"\nuntil screen lose 900");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    ASSERT_EQ(script.lines.size(), 4u);
+    EXPECT_EQ(script.lines[0].number, 3);
+    EXPECT_DOUBLE_EQ(script.lines[0].seconds, 1.5);
+    EXPECT_EQ(script.lines[1].level, 3);
+    EXPECT_DOUBLE_EQ(script.lines[1].seconds, kDefaultUntilSeconds);
+    EXPECT_EQ(script.lines[2].check.value.text, "Level #2");
+    EXPECT_TRUE(script.lines[2].check.value.quoted);
+    EXPECT_EQ(script.lines[3].name, "lose");
+    EXPECT_DOUBLE_EQ(script.lines[3].seconds, 900.0);
+}
+
+// --- checks of the state line ---
+
+struct Check {
+    const char* name;
+    const char* key;
+    CompareOp op;
+    const char* value;
+    bool quoted;
+    bool holds;
+    const char* error;  // empty: the check can be made
+};
+
+void PrintTo(const Check& c, std::ostream* os) { *os << c.name; }
+
+class StateCheckCase : public testing::TestWithParam<Check> {};
+
+TEST_P(StateCheckCase, ComparesByTheTypeOfTheValueHeld) {
+    const platform::JsonValue state = platform::json::Parse(
+        R"({"gold":12.5,"isLevel":false,"chapter":null,"texts":{"GoldText":"12"},)"
+        R"("rows":[{"price":"30","enabled":true}]})",
+        "state");
+    const Check& c = GetParam();
+    const CheckResult result =
+        CheckState(state, StateCheck{c.key, c.op, ScriptValue{c.value, c.quoted}});
+    EXPECT_EQ(result.holds, c.holds);
+    if (std::string(c.error).empty()) {
+        EXPECT_TRUE(result.error.empty()) << result.error;
+    } else {
+        EXPECT_THAT(result.error, HasSubstr(c.error));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateCheckCase,
+    testing::Values(
+        Check{"NumberAtLeast", "gold", CompareOp::GreaterOrEqual, "12.5", false, true, ""},
+        Check{"NumberBelow", "gold", CompareOp::Less, "12.5", false, false, ""},
+        Check{"NumberNotEqual", "gold", CompareOp::NotEqual, "12", false, true, ""},
+        Check{"NumberAgainstWord", "gold", CompareOp::Equal, "lots", false, false,
+              "gold is a number, \"lots\" is not"},
+        Check{"NumberAgainstQuoted", "gold", CompareOp::Equal, "12.5", true, false,
+              "without quotes"},
+        Check{"TextEqualToBareDigits", "texts.GoldText", CompareOp::Equal, "12", false, true, ""},
+        Check{"TextNotEqual", "texts.GoldText", CompareOp::NotEqual, "13", true, true, ""},
+        Check{"TextOrdered", "texts.GoldText", CompareOp::Less, "13", false, false,
+              "only == and != compare it"},
+        Check{"FlagFalse", "isLevel", CompareOp::Equal, "false", false, true, ""},
+        Check{"FlagAgainstWord", "isLevel", CompareOp::Equal, "no", false, false,
+              "compare it with true, false or null"},
+        Check{"Null", "chapter", CompareOp::Equal, "null", false, true, ""},
+        Check{"RowByIndex", "rows.0.price", CompareOp::Equal, "30", false, true, ""},
+        Check{"RowFlag", "rows.0.enabled", CompareOp::NotEqual, "true", false, false, ""},
+        Check{"RowPastTheEnd", "rows.1.price", CompareOp::Equal, "30", false, false,
+              "rows has 1 entries, no entry 1"},
+        Check{"MissingKey", "texts.HpText", CompareOp::Equal, "1", false, false,
+              "texts has no key \"HpText\""},
+        Check{"ListWithAName", "rows.first", CompareOp::Equal, "1", false, false,
+              "\"first\" is not an index"},
+        Check{"WholeObject", "texts", CompareOp::Equal, "x", false, false, "only numbers, texts"}),
+    CaseName());
+
+// --- running scripts in this process ---
+
+struct Played {
+    int status = -1;
+    std::string out;
+    std::string errors;
+    std::vector<platform::JsonValue> states;
+};
+
+Played Play(const std::string& text, const std::function<void()>& hook = {},
+            const fs::path& dataDir = {}) {
+    const TempFolder folder;
+    const fs::path file = folder / "test.zuva";
+    WriteText(file, text);
+    ScriptOptions options;
+    options.scriptFile = file.string();
+    options.testHook = hook;
+    if (!dataDir.empty()) options.dataDir = dataDir.string();
+    std::ostringstream out;
+    std::ostringstream errors;
+    Played played;
+    played.status = RunScript(RealAssets(), options, out, errors);
+    played.out = out.str();
+    played.errors = errors.str();
+    // Without the folder's name, so messages compare.
+    const std::string prefix = file.string() + ":";
+    if (played.errors.starts_with(prefix)) played.errors = played.errors.substr(prefix.size());
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+        played.states.push_back(platform::json::Parse(line, "state line"));
+    return played;
+}
+
+// A full-screen panel over every screen part, as a window that opens on top would be.
+void CoverTheScreen() {
+    platform::Scene& scene = GameManager::instance->scene();
+    platform::UiElement* canvas = platform::FindElement(scene, "ScreenCanvas");
+    ASSERT_NE(canvas, nullptr);
+    platform::UiElement& cover = platform::CreateUiElement(scene, "Cover", &canvas->gameObject());
+    cover.StretchToParent();
+    cover.gameObject().AddComponent<platform::UiImage>();
+}
+
+void HideTheHud() {
+    platform::FindElement(GameManager::instance->scene(), "GamePart")
+        ->gameObject()
+        .SetActive(false);
+}
+
+void DisableSpeedUp() {
+    platform::FindButton(GameManager::instance->scene(), "SpeedUpButton")->interactable = false;
+}
+
+struct Failing {
+    const char* name;
+    const char* script;
+    void (*hook)();
+    const char* message;  // after "FILE:"
+};
+
+void PrintTo(const Failing& c, std::ostream* os) { *os << c.name; }
+
+class FailingCommand : public testing::TestWithParam<Failing> {};
+
+TEST_P(FailingCommand, StopsTheScriptWithItsLineAndReason) {
+    const Failing& c = GetParam();
+    std::function<void()> hook;
+    if (c.hook) hook = c.hook;
+    const Played played = Play(c.script, hook);
+    EXPECT_EQ(played.status, 2);
+    // "{point}" stands for a point that moves with the authored layout.
+    const std::string message = std::string(c.message) + "\n";
+    const std::size_t point = message.find("{point}");
+    if (point == std::string::npos) {
+        EXPECT_EQ(played.errors, message);
+    } else {
+        EXPECT_THAT(played.errors, StartsWith(message.substr(0, point)));
+        EXPECT_THAT(played.errors, testing::EndsWith(message.substr(point + 7)));
+    }
+    EXPECT_TRUE(played.out.empty()) << "nothing after the failing line runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FailingCommand,
+    testing::Values(
+        Failing{"ClickAbsent", "click PlayButton\nstate\n", nullptr,
+                "1: click PlayButton: no element of the screen has that name"},
+        Failing{"ClickHidden", "frames 1\nclick SpeedUpButton\nstate\n", HideTheHud,
+                "2: click SpeedUpButton: the element is hidden"},
+        Failing{"ClickNotAButton", "click HpText\nstate\n", nullptr,
+                "1: click HpText: the element is not a button"},
+        Failing{"ClickDisabled", "click SpeedUpButton\nstate\n", DisableSpeedUp,
+                "1: click SpeedUpButton: the button cannot be clicked (disabled)"},
+        Failing{"ClickCovered", "click SpeedUpButton\nstate\n", CoverTheScreen,
+                "1: click SpeedUpButton: covered at its centre {point} by Cover"},
+        Failing{"UntilPastItsLimit", "until gold >= 100 2\nstate\n", nullptr,
+                "1: until gold >= 100: not met after 2 game seconds; gold is 0.0"},
+        Failing{"UntilScreenNeverShown", "until screen lose 1\nstate\n", nullptr,
+                "1: until screen lose: not met after 1 game seconds; screens are "
+                "[\"menu\",\"game\"]"},
+        Failing{"UntilTextThatNeverAppears", "until texts.EndGoldText == 5 1\nstate\n", nullptr,
+                "1: until texts.EndGoldText == 5: not met after 1 game seconds; texts has no "
+                "key \"EndGoldText\""},
+        Failing{"UntilComparisonThatCannotBeMade", "until texts.HpText > 5\nstate\n", nullptr,
+                "1: until texts.HpText > 5: texts.HpText is \"0/0\": only == and != compare it"},
+        Failing{"TapCoinWithoutCoins", "tap-coin\nstate\n", nullptr,
+                "1: tap-coin: no coin is lying on the ground"},
+        Failing{"ExpectNotMet", "expect timeScale > 1\nstate\n", nullptr,
+                "1: expect timeScale > 1: timeScale is 1.0"},
+        Failing{"ExpectMissingKey", "expect texts.FpsText == 60\nstate\n", nullptr,
+                "1: expect texts.FpsText == 60: texts has no key \"FpsText\""}),
+    CaseName());
+
+TEST(RunScript, AStateLineHasEveryKeyInItsOrder) {
+    const Played played = Play("state\n");
+    ASSERT_EQ(played.status, 0) << played.errors;
+    ASSERT_EQ(played.states.size(), 1u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : played.states[0].items()) keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("screens", "currLevel", "isLevel", "levelTimer", "hp",
+                                           "initialHp", "exp", "gold", "goldEarnedOnLvl",
+                                           "maxLevel", "aliveMonsters", "lyingCoins", "timeScale",
+                                           "texts", "rows", "chapter", "section", "badge"));
+    const platform::JsonValue& state = played.states[0];
+    EXPECT_EQ(state["screens"], platform::json::Parse(R"(["menu","game"])", "screens"));
+    EXPECT_EQ(state["maxLevel"], 1);
+    EXPECT_TRUE(state["gold"].is_number_float()) << "amounts are numbers, not texts";
+    EXPECT_EQ(state["texts"]["CurrentTimeScaleText"], "1x");
+    EXPECT_TRUE(state["chapter"].is_null());
+    EXPECT_TRUE(state["section"].is_null());
+    EXPECT_EQ(state["badge"], false);
+}
+
+// A run started through the hook: monsters die, their coins land, and a tap
+// on one collects it through the camera and the world input.
+TEST(RunScript, TapCoinCollectsALyingCoinDuringARun) {
+    const Played played =
+        Play("until lyingCoins >= 1 120\nstate\ntap-coin\nuntil gold >= 1 5\nstate\n",
+             [] { GameManager::instance->StartLevel(); });
+    ASSERT_EQ(played.status, 0) << played.errors;
+    ASSERT_EQ(played.states.size(), 2u);
+    const platform::JsonValue& before = played.states[0];
+    EXPECT_EQ(before["isLevel"], true);
+    EXPECT_EQ(before["currLevel"], 1);
+    EXPECT_GT(before["hp"].get<double>(), 0.0);
+    EXPECT_EQ(before["hp"], before["initialHp"]) << "the first kills come before any hit";
+    EXPECT_EQ(before["gold"], 0.0);
+    EXPECT_GE(played.states[1]["gold"].get<double>(), 1.0);
+}
+
+// A 200 x 200 button in the middle of the reference canvas, counting its clicks.
+int middleClicks = 0;
+void AddMiddleButton() {
+    middleClicks = 0;
+    platform::Scene& scene = GameManager::instance->scene();
+    platform::UiElement* canvas = platform::FindElement(scene, "ScreenCanvas");
+    ASSERT_NE(canvas, nullptr);
+    platform::UiElement& middle =
+        platform::CreateUiElement(scene, "MiddleButton", &canvas->gameObject());
+    middle.sizeDelta = platform::Vec2{200.0f, 200.0f};
+    middle.gameObject().AddComponent<platform::UiButton>().onClick.Add([] { ++middleClicks; });
+}
+
+// A tap is a press and release at a canvas point (y down from the top): the
+// button under it clicks, a tap beside it does not.
+TEST(RunScript, ATapClicksTheButtonUnderItsPoint) {
+    const Played played =
+        Play("tap 540 960\ntap 639 1059\ntap 641 960\ntap 540 858\n", AddMiddleButton);
+    ASSERT_EQ(played.status, 0) << played.errors;
+    EXPECT_EQ(middleClicks, 2);
+}
+
+TEST(RunScript, QuitWhoseSaveFailsSaysSoAndReturnsNotSaved) {
+    const TempFolder data;
+    std::optional<platform::AtomicWriteFault> fault;
+    const Played played = Play(
+        "wait 0.5\nquit\n", [&fault] { fault.emplace(platform::AtomicWriteStep::Write); },
+        data.Path());
+    fault.reset();
+    EXPECT_EQ(played.status, 3);
+    EXPECT_THAT(played.errors, StartsWith("2: quit: Save failed"));
+    EXPECT_EQ(std::count(played.errors.begin(), played.errors.end(), '\n'), 1);
+}
+
+// --- the real program and the scripts of tests/scripts ---
+
+struct Program {
+    int status = -1;
+    std::string out;
+    std::string errors;
+};
+
+Program Zuva(const std::vector<std::string>& args) {
+    const TempFolder logs;
+    std::string command = ZUVA_PROGRAM;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + (logs / "out").string() + "' 2>'" + (logs / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    Program program;
+    program.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    program.out = ReadText(logs / "out");
+    program.errors = ReadText(logs / "err");
+    return program;
+}
+
+std::string Script(const char* name) { return std::string(ZUVA_TEST_SCRIPTS) + "/" + name; }
+
+TEST(ZuvaRun, TheSpeedButtonsChangeTheTimeScaleAndTheSameSeedPrintsTheSameLines) {
+    const Program first = Zuva({"run", "--script", Script("speed_buttons.zuva"), "--seed", "7"});
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.errors, "");
+    const Program second = Zuva({"run", "--script", Script("speed_buttons.zuva"), "--seed", "7"});
+    EXPECT_EQ(second.out, first.out);
+    std::istringstream lines(first.out);
+    std::vector<platform::JsonValue> states;
+    for (std::string line; std::getline(lines, line);)
+        states.push_back(platform::json::Parse(line, "state line"));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["timeScale"], 1.0);
+    EXPECT_EQ(states[1]["timeScale"], 2.0);
+    EXPECT_EQ(states[1]["texts"]["CurrentTimeScaleText"], "2x");
+}
+
+TEST(ZuvaRun, BackgroundWritesTheSave) {
+    const TempFolder data;
+    const Program program = Zuva(
+        {"run", "--script", Script("background_save.zuva"), "--data-dir", data.Path().string()});
+    ASSERT_EQ(program.status, 0) << program.errors;
+    const platform::JsonValue save = platform::json::LoadFile(data / "general.json");
+    EXPECT_EQ(save["maxLevel"], 1);
+}
+
+TEST(ZuvaRun, QuitSavesAndEndsWithStatusZero) {
+    const TempFolder data;
+    const Program program =
+        Zuva({"run", "--script", Script("quit.zuva"), "--data-dir", data.Path().string()});
+    EXPECT_EQ(program.status, 0) << program.errors;
+    EXPECT_EQ(program.errors, "");
+    EXPECT_TRUE(fs::is_regular_file(data / "general.json"));
+}
+
+TEST(ZuvaRun, AScriptThatEndsNormallySavesNothing) {
+    const TempFolder data;
+    const Program program =
+        Zuva({"run", "--script", Script("speed_buttons.zuva"), "--data-dir", data.Path().string()});
+    EXPECT_EQ(program.status, 0) << program.errors;
+    EXPECT_FALSE(fs::exists(data / "general.json"));
+}
+
+TEST(ZuvaRun, ABadLineNamesTheFileAndLineAndNothingRuns) {
+    const Program program = Zuva({"run", "--script", Script("bad_line.zuva")});
+    EXPECT_EQ(program.status, 2);
+    EXPECT_EQ(program.out, "") << "the state line before the bad line is not played";
+    EXPECT_EQ(program.errors,
+              Script("bad_line.zuva") + ":5: frames: N must be a whole number, got \"1.5\"\n");
+}
+
+TEST(ZuvaRun, AMissingScriptIsAUsageError) {
+    const TempFolder folder;
+    const Program program = Zuva({"run", "--script", (folder / "none.zuva").string()});
+    EXPECT_EQ(program.status, 1);
+    EXPECT_THAT(program.errors, StartsWith("zuva: --script: "));
+    EXPECT_THAT(program.errors, HasSubstr("none.zuva"));
+}
+
+// Killed during a long wait, the program removes its temporary folder and
+// dies by the signal, as `zuva simulate` does.
+TEST(ZuvaRun, ASignalRemovesTheTemporaryFolderAndEndsByIt) {
+    const TempFolder tmp;
+    const TempFolder logs;
+    WriteText(logs / "long.zuva", "wait 80000\n");
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) env.emplace_back(*entry);
+    }
+    env.push_back("TMPDIR=" + tmp.Path().string());
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {ZUVA_PROGRAM, "run", "--script",
+                                     (logs / "long.zuva").string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string errorFile = (logs / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    bool started = false;
+    int status = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!started && std::chrono::steady_clock::now() < giveUp) {
+        for (const std::string& name : tmp.Entries())
+            started |= fs::exists(tmp / name / "preferences.json");
+        if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << ReadText(errorFile);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, started ? SIGTERM : SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(started) << "no run folder appeared";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
+    EXPECT_TRUE(tmp.Entries().empty());
+    EXPECT_EQ(ReadText(errorFile),
+              "zuva run: stopped by a signal at " + (logs / "long.zuva").string() + ":1\n");
+}
+
+}  // namespace
