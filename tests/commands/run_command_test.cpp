@@ -440,11 +440,13 @@ TEST(ZuvaRun, ASignalRemovesTheTemporaryFolderAndEndsByIt) {
     }
     env.push_back("TMPDIR=" + tmp.Path().string());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = {ZUVA_PROGRAM, "run", "--script",
                                      (logs / "long.zuva").string()};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const std::string errorFile = (logs / "stderr").string();
