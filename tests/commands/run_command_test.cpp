@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -172,11 +173,14 @@ struct Played {
     std::vector<platform::JsonValue> states;
 };
 
+// Plays a script's text, or the file at `file` when text is empty.
 Played Play(const std::string& text, const std::function<void()>& hook = {},
-            const fs::path& dataDir = {}) {
+            const fs::path& dataDir = {}, fs::path file = {}) {
     const TempFolder folder;
-    const fs::path file = folder / "test.zuva";
-    WriteText(file, text);
+    if (file.empty()) {
+        file = folder / "test.zuva";
+        WriteText(file, text);
+    }
     ScriptOptions options;
     options.scriptFile = file.string();
     options.testHook = hook;
@@ -206,13 +210,16 @@ void CoverTheScreen() {
     cover.gameObject().AddComponent<platform::UiImage>();
 }
 
-void HideTheHud() {
-    platform::FindElement(GameManager::instance->scene(), "GamePart")
-        ->gameObject()
-        .SetActive(false);
+// The menu's play button joins later: until then a run starts here.
+void StartARun() { GameManager::instance->StartLevel(); }
+
+void StartARunAndCoverTheScreen() {
+    StartARun();
+    CoverTheScreen();
 }
 
-void DisableSpeedUp() {
+void StartARunWithoutSpeedUp() {
+    StartARun();
     platform::FindButton(GameManager::instance->scene(), "SpeedUpButton")->interactable = false;
 }
 
@@ -250,24 +257,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Failing{"ClickAbsent", "click PlayButton\nstate\n", nullptr,
                 "1: click PlayButton: no element of the screen has that name"},
-        Failing{"ClickHidden", "frames 1\nclick SpeedUpButton\nstate\n", HideTheHud,
+        Failing{"ClickHidden", "frames 1\nclick SpeedUpButton\nstate\n", nullptr,
                 "2: click SpeedUpButton: the element is hidden"},
-        Failing{"ClickNotAButton", "click HpText\nstate\n", nullptr,
-                "1: click HpText: the element is not a button"},
-        Failing{"ClickDisabled", "click SpeedUpButton\nstate\n", DisableSpeedUp,
+        Failing{"ClickNotAButton", "click OverallGoldText\nstate\n", nullptr,
+                "1: click OverallGoldText: the element is not a button"},
+        Failing{"ClickDisabled", "click SpeedUpButton\nstate\n", StartARunWithoutSpeedUp,
                 "1: click SpeedUpButton: the button cannot be clicked (disabled)"},
-        Failing{"ClickCovered", "click SpeedUpButton\nstate\n", CoverTheScreen,
+        Failing{"ClickCovered", "click SpeedUpButton\nstate\n", StartARunAndCoverTheScreen,
                 "1: click SpeedUpButton: covered at its centre {point} by Cover"},
         Failing{"UntilPastItsLimit", "until gold >= 100 2\nstate\n", nullptr,
                 "1: until gold >= 100: not met after 2 game seconds; gold is 0.0"},
         Failing{"UntilScreenNeverShown", "until screen lose 1\nstate\n", nullptr,
                 "1: until screen lose: not met after 1 game seconds; screens are "
-                "[\"menu\",\"game\"]"},
+                "[\"menu\"]"},
         Failing{"UntilTextThatNeverAppears", "until texts.EndGoldText == 5 1\nstate\n", nullptr,
                 "1: until texts.EndGoldText == 5: not met after 1 game seconds; texts has no "
                 "key \"EndGoldText\""},
-        Failing{"UntilComparisonThatCannotBeMade", "until texts.HpText > 5\nstate\n", nullptr,
-                "1: until texts.HpText > 5: texts.HpText is \"0/0\": only == and != compare it"},
+        Failing{"UntilComparisonThatCannotBeMade", "until texts.OverallGoldText > 5\nstate\n",
+                nullptr,
+                "1: until texts.OverallGoldText > 5: texts.OverallGoldText is \"0\": only == and "
+                "!= compare it"},
         Failing{"TapCoinWithoutCoins", "tap-coin\nstate\n", nullptr,
                 "1: tap-coin: no coin is lying on the ground"},
         Failing{"ExpectNotMet", "expect timeScale > 1\nstate\n", nullptr,
@@ -287,10 +296,10 @@ TEST(RunScript, AStateLineHasEveryKeyInItsOrder) {
                                            "maxLevel", "aliveMonsters", "lyingCoins", "timeScale",
                                            "texts", "rows", "chapter", "section", "badge"));
     const platform::JsonValue& state = played.states[0];
-    EXPECT_EQ(state["screens"], platform::json::Parse(R"(["menu","game"])", "screens"));
+    EXPECT_EQ(state["screens"], platform::json::Parse(R"(["menu"])", "screens"));
     EXPECT_EQ(state["maxLevel"], 1);
     EXPECT_TRUE(state["gold"].is_number_float()) << "amounts are numbers, not texts";
-    EXPECT_EQ(state["texts"]["CurrentTimeScaleText"], "1x");
+    EXPECT_EQ(state["texts"]["OverallGoldText"], "0");
     EXPECT_TRUE(state["chapter"].is_null());
     EXPECT_TRUE(state["section"].is_null());
     EXPECT_EQ(state["badge"], false);
@@ -300,8 +309,7 @@ TEST(RunScript, AStateLineHasEveryKeyInItsOrder) {
 // on one collects it through the camera and the world input.
 TEST(RunScript, TapCoinCollectsALyingCoinDuringARun) {
     const Played played =
-        Play("until lyingCoins >= 1 120\nstate\ntap-coin\nuntil gold >= 1 5\nstate\n",
-             [] { GameManager::instance->StartLevel(); });
+        Play("until lyingCoins >= 1 120\nstate\ntap-coin\nuntil gold >= 1 5\nstate\n", StartARun);
     ASSERT_EQ(played.status, 0) << played.errors;
     ASSERT_EQ(played.states.size(), 2u);
     const platform::JsonValue& before = played.states[0];
@@ -311,6 +319,27 @@ TEST(RunScript, TapCoinCollectsALyingCoinDuringARun) {
     EXPECT_EQ(before["hp"], before["initialHp"]) << "the first kills come before any hit";
     EXPECT_EQ(before["gold"], 0.0);
     EXPECT_GE(played.states[1]["gold"].get<double>(), 1.0);
+}
+
+// The HUD's speed buttons through the pointer, during a run.
+TEST(RunScript, TheSpeedButtonsChangeTheTimeScale) {
+    const Played played =
+        Play("", StartARun, {}, std::string(ZUVA_TEST_SCRIPTS) + "/speed_buttons.zuva");
+    ASSERT_EQ(played.status, 0) << played.errors;
+    ASSERT_EQ(played.states.size(), 2u);
+    EXPECT_EQ(played.states[0]["timeScale"], 1.0);
+    EXPECT_EQ(played.states[0]["screens"], platform::json::Parse(R"(["game"])", "screens"));
+    EXPECT_EQ(played.states[1]["timeScale"], 2.0);
+    EXPECT_EQ(played.states[1]["texts"]["CurrentTimeScaleText"], "2x");
+}
+
+// The same script and seed, a run included, print the same lines.
+TEST(RunScript, ARunRepeatsWithItsSeed) {
+    const std::string script = "wait 20\nstate\nuntil lyingCoins >= 1 120\nstate\n";
+    const Played first = Play(script, StartARun);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(Play(script, StartARun).out, first.out);
+    EXPECT_GT(first.states[0]["levelTimer"].get<double>(), 0.0);
 }
 
 // A 200 x 200 button in the middle of the reference canvas, counting its clicks.
@@ -370,20 +399,13 @@ Program Zuva(const std::vector<std::string>& args) {
 
 std::string Script(const char* name) { return std::string(ZUVA_TEST_SCRIPTS) + "/" + name; }
 
-TEST(ZuvaRun, TheSpeedButtonsChangeTheTimeScaleAndTheSameSeedPrintsTheSameLines) {
-    const Program first = Zuva({"run", "--script", Script("speed_buttons.zuva"), "--seed", "7"});
+TEST(ZuvaRun, TheSameSeedPrintsTheSameLines) {
+    const Program first = Zuva({"run", "--script", Script("menu_state.zuva"), "--seed", "7"});
     ASSERT_EQ(first.status, 0) << first.errors;
     EXPECT_EQ(first.errors, "");
-    const Program second = Zuva({"run", "--script", Script("speed_buttons.zuva"), "--seed", "7"});
+    const Program second = Zuva({"run", "--script", Script("menu_state.zuva"), "--seed", "7"});
     EXPECT_EQ(second.out, first.out);
-    std::istringstream lines(first.out);
-    std::vector<platform::JsonValue> states;
-    for (std::string line; std::getline(lines, line);)
-        states.push_back(platform::json::Parse(line, "state line"));
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0]["timeScale"], 1.0);
-    EXPECT_EQ(states[1]["timeScale"], 2.0);
-    EXPECT_EQ(states[1]["texts"]["CurrentTimeScaleText"], "2x");
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
 }
 
 TEST(ZuvaRun, BackgroundWritesTheSave) {
@@ -407,7 +429,7 @@ TEST(ZuvaRun, QuitSavesAndEndsWithStatusZero) {
 TEST(ZuvaRun, AScriptThatEndsNormallySavesNothing) {
     const TempFolder data;
     const Program program =
-        Zuva({"run", "--script", Script("speed_buttons.zuva"), "--data-dir", data.Path().string()});
+        Zuva({"run", "--script", Script("menu_state.zuva"), "--data-dir", data.Path().string()});
     EXPECT_EQ(program.status, 0) << program.errors;
     EXPECT_FALSE(fs::exists(data / "general.json"));
 }
