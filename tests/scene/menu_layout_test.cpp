@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MenuTabBarWithoutLayout", "ui/menu.json",
             [](nlohmann::json& d) { FindNamed(d, "MenuSectionsItemsHolder")->erase("widgets"); },
             "MenuSectionsItemsHolder: bound as layout, but the element has no layout (it "
-            "has: nothing)"},
+            "has: none)"},
         BadMenuCase{"MenuWithoutTabTemplate", "ui/menu.json",
                     [](nlohmann::json& d) { EraseNamed(d, "MenuTab"); },
                     "templates/MenuTab: missing template"},

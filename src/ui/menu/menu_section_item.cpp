@@ -5,6 +5,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "progression/upgrades_manager.h"
+#include "ui/menu/menu_ui_controller.h"
 
 void MenuSectionItem::SetupItem(const MenuSectionSO& menuSectionSO) {
     menuSectionSo = menuSectionSO;
@@ -17,11 +18,11 @@ void MenuSectionItem::SetupItem(const MenuSectionSO& menuSectionSO) {
     if (platform::UiButton* button = selectBtn.Get()) button->interactable = false;
 }
 
-void MenuSectionItem::ChangeSelection(bool status, std::string_view activeSprite,
-                                      std::string_view inactiveSprite) {
+void MenuSectionItem::ChangeSelection(bool status) {
     platform::UiImage* background = bgImage.Get();
-    if (background == nullptr) return;
-    const std::string_view sprite = status ? activeSprite : inactiveSprite;
+    if (background == nullptr || MenuUIController::instance == nullptr) return;
+    const std::string& sprite = status ? MenuUIController::instance->menuSectionItemActiveSprite
+                                       : MenuUIController::instance->menuSectionItemInactiveSprite;
     // Written only when it changes, so a refresh allocates nothing.
     if (background->sprite != sprite) background->sprite = sprite;
 }

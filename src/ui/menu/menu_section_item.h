@@ -3,8 +3,6 @@
 // or not), its icon, its button and its badge. A locked tab shows no icon
 // and cannot be pressed.
 
-#include <string_view>
-
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "ui/menu/menu_section_so.h"
@@ -25,9 +23,8 @@ public:
     MenuSectionSO menuSectionSo;
 
     void SetupItem(const MenuSectionSO& menuSectionSO);
-    // The sprites are MenuUIController's, so every tab shares one look.
-    void ChangeSelection(bool status, std::string_view activeSprite,
-                         std::string_view inactiveSprite);
+    // The background sprites are MenuUIController's, so every tab shares one look.
+    void ChangeSelection(bool status);
     // The badge of the permanent-upgrades tab; other tabs are left alone.
     void UpdateSection();
 };

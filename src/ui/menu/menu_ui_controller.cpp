@@ -66,8 +66,7 @@ void MenuUIController::UpdateMenuSectionItems(MenuSectionType menuSectionType) {
     for (const platform::Ref<MenuSectionItem>& ref : _menuSectionItems) {
         MenuSectionItem* item = ref.Get();
         if (item == nullptr) continue;
-        item->ChangeSelection(item->menuSectionSo.menuSectionType == menuSectionType,
-                              menuSectionItemActiveSprite, menuSectionItemInactiveSprite);
+        item->ChangeSelection(item->menuSectionSo.menuSectionType == menuSectionType);
         item->UpdateSection();
     }
 }

@@ -45,8 +45,9 @@ TEST(MenuTabs, OneTabPerAuthoredEntryInOrderWithTheMainTabSelected) {
         EXPECT_EQ(item.menuSectionSo.menuSectionType, type);
         EXPECT_EQ(item.bgImage->sprite,
                   type == MenuSectionType::Main ? "menu_tab_active" : "menu_tab_inactive");
-        if (type != MenuSectionType::Locked)
+        if (type != MenuSectionType::Locked) {
             EXPECT_EQ(item.iconImage->sprite, authored[i].iconSprite);
+        }
     }
     ASSERT_NE(game.Section(), nullptr);
     EXPECT_EQ(game.Section()->menuSectionData.menuSectionType, MenuSectionType::Main);
@@ -134,11 +135,11 @@ TEST(MenuBadge, APurchaseThatLeavesTooLittleGoldHidesIt) {
 
 TEST(MenuBadge, ComparesTheUnroundedCostWhileTheRowsPriceIsRounded) {
     MenuGame game;
-    // Every upgrade's cost a flat 99.6.
+    // Every upgrade's gold cost a flat 99.6.
     auto catalogue = std::make_shared<UpgradeCatalogue>(*game.context.assets.upgradeCatalogue);
     for (UpgradeSO& upgrade : catalogue->upgrades) {
         for (UpgradeValuePair& pair : upgrade.upgradeValuePairs) {
-            if (pair.upgradeValueType != UpgradeValueType::UpgradeCost) continue;
+            if (pair.upgradeValueType != UpgradeValueType::UpgradeCostPermanent) continue;
             pair.balanceCalculationType = BalanceCalculationType::Arithmetic;
             pair.initialValue = 99.6f;
             pair.rates = {0.0f};
