@@ -11,6 +11,10 @@
 #include "progression/upgrades_manager.h"
 
 void MainMenuSection::Setup() {
+    if (!UpgradesManager::instance || !GameManager::instance) {
+        platform::Log::Error("The main menu section needs the game and upgrades managers");
+        return;
+    }
     const float attackRange = UpgradesManager::instance->GetUpgradeValue(
         UpgradeType::AttackRange, UpgradeValueType::UpgradeValue, true, 0);
     CameraController* camera =
