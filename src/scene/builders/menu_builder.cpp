@@ -5,7 +5,7 @@
 
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_layout_builder.h"
-#include "scene/builders/managers_ui.h"
+#include "scene/builders/ui_manager_builder.h"
 #include "ui/menu/main_menu_section.h"
 #include "ui/menu/menu_manager.h"
 #include "ui/menu/menu_section_item.h"
@@ -147,7 +147,7 @@ platform::GameObject& BuildMenu(platform::Scene& scene, const GameContext& conte
     const platform::UiLayoutInstance ui = platform::BuildUiLayout(scene, layout, &canvas);
     platform::GameObject& part = ui.Bind(kMenuPart)->gameObject();
 
-    platform::GameObject& managers = ManagersUi(scene);
+    platform::GameObject& managers = UiManagersObject(scene);
     MenuManager& menuManager =
         scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
     menuManager.menuSectionsData = context.assets.menuSectionsData;

@@ -5,8 +5,8 @@
 #include "effects/fps_shower.h"
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_layout_builder.h"
-#include "scene/builders/managers_ui.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/ui_manager_builder.h"
 #include "ui/menu/settings_window_controller.h"
 
 namespace builders {
@@ -51,7 +51,7 @@ void BuildSettings(platform::Scene& scene, const GameContext& context, platform:
     const platform::UiLayoutInstance ui = platform::BuildUiLayout(scene, layout, &canvas);
     const platform::UiLayoutInstance menu({platform::Ref<platform::GameObject>(menuPart)});
 
-    platform::GameObject& managers = ManagersUi(scene);
+    platform::GameObject& managers = UiManagersObject(scene);
     // Its routine measures on while the text is hidden, so it sits apart from the text.
     FPSShower& shower =
         scene.CreateObject("FPSShower", &managers).AddComponent<FPSShower>(context.preferences);

@@ -12,6 +12,7 @@
 #include "game/levels_controller.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/log/log_level.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_find.h"
 #include "platform/ui/ui_text.h"
 #include "ui/menu/main_menu_section.h"
@@ -144,10 +145,14 @@ TEST(MainMenuSection, PlayStartsTheRunOnceEvenWhenPressedTwiceInOneFrame) {
     int starts = 0;
     const platform::Subscription counted =
         platform::Subscribe(game.game().gameStarted, [&starts] { ++starts; });
+    // The first click hides the menu, so the second tap finds no button.
     game.QueueTap("PlayButton");
     game.QueueTap("PlayButton");
     game.StepFrames(1);
     EXPECT_TRUE(game.game().isLevel);
+    EXPECT_EQ(starts, 1);
+    // A click that still reaches the button during the run is refused.
+    platform::FindButton(game.scene(), "PlayButton")->onClick.Invoke();
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(game.log.ContainsFragment(platform::LogLevel::Warning, "already in progress"));
 }
