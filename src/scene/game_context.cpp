@@ -10,9 +10,9 @@
 #include "scene/builders/hud_builder.h"
 #include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
+#include "scene/builders/panels_builder.h"
 #include "scene/builders/settings_builder.h"
 #include "scene/builders/ui_manager_builder.h"
-#include "scene/builders/panels_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
