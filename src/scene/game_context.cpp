@@ -4,13 +4,15 @@
 #include "platform/ui/ui_layout_loader.h"
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/levels_asset.h"
+#include "scene/assets/menu_sections_asset.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
 #include "scene/builders/ad_screen_builder.h"
 #include "scene/builders/hud_builder.h"
 #include "scene/builders/lose_builder.h"
 #include "scene/builders/menu_builder.h"
-#include "scene/builders/ui_manager_builder.h"
 #include "scene/builders/panels_builder.h"
+#include "scene/builders/settings_builder.h"
+#include "scene/builders/ui_manager_builder.h"
 
 GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     GameAssets assets;
@@ -28,11 +30,14 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
         platform::LoadAnimatorController(assetFolder / "animators" / "horse.json");
     assets.upgradesBlockAnimator =
         platform::LoadAnimatorController(assetFolder / "animators" / "upgrades_block.json");
+    assets.menuSectionsData = std::make_shared<const std::vector<MenuSectionSO>>(
+        LoadMenuSections(assetFolder / "menu_sections.json"));
     const std::filesystem::path uiFolder = assetFolder / "ui";
     auto layouts = std::make_shared<platform::UiLayouts>(platform::LoadUiLayouts(uiFolder));
     builders::CheckHudLayout(*layouts, uiFolder);
     builders::CheckMenuLayout(*layouts, uiFolder);
     builders::CheckLoseLayout(*layouts, uiFolder);
+    builders::CheckSettingsLayout(*layouts, uiFolder);
     builders::CheckAdScreenLayout(*layouts, uiFolder);
     builders::CheckUiManagerLayouts(*layouts, uiFolder);
     builders::CheckPanelsLayout(*layouts, uiFolder);

@@ -16,6 +16,7 @@
 #include "progression/upgrade_so.h"
 #include "scene/assets/scene_settings.h"
 #include "scene/assets/units_asset.h"
+#include "ui/menu/menu_section_so.h"
 
 // Every authored file of the asset folder, read and checked.
 struct GameAssets {
@@ -28,6 +29,8 @@ struct GameAssets {
     std::shared_ptr<const platform::AnimatorControllerData> vehicleAnimator;
     std::shared_ptr<const platform::AnimatorControllerData> horseAnimator;
     std::shared_ptr<const platform::AnimatorControllerData> upgradesBlockAnimator;
+    // The menu's tabs, in tab order.
+    std::shared_ptr<const std::vector<MenuSectionSO>> menuSectionsData;
     // Every screen layout of ui/, with the bindings of the screens checked.
     std::shared_ptr<const platform::UiLayouts> uiLayouts;
 };

@@ -14,6 +14,7 @@
 #include "scene/builders/menu_builder.h"
 #include "scene/builders/panels_builder.h"
 #include "scene/builders/services_builder.h"
+#include "scene/builders/settings_builder.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "scene/builders/world_builders.h"
 #include "units/zuva_controller.h"
@@ -54,6 +55,7 @@ void BuildGameScene(platform::Scene& scene, const GameContext& context) {
     platform::GameObject& gamePart = builders::BuildHud(scene, context, canvas);
     platform::GameObject& menuPart = builders::BuildMenu(scene, context, canvas);
     platform::GameObject& losePart = builders::BuildLoseWindow(scene, context, canvas);
+    builders::BuildSettings(scene, context, canvas, menuPart);
     // The ad screen covers everything, so it is built last.
     builders::BuildAdScreen(scene, context, canvas);
     builders::BuildUIManager(scene, {menuPart, gamePart, losePart});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "common/case_name.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/ads/local_online_services.h"
@@ -178,6 +180,15 @@ TEST(AdsLoad, AFailedStartUpMakesNoTries) {
 }
 
 TEST(OnlineServicesStartUp, AFailureLeavesNoLogLine) {
+    // The scene's own lasting routines (the frame-rate display measures for
+    // good), counted where the start-up works and its task has ended.
+    std::size_t lasting = 0;
+    {
+        GameFixture working;
+        working.Start();
+        working.driver->StepRealSeconds(2.0);
+        lasting = working.engine->scene().routines().RunningCount();
+    }
     GameFixture fixture;
     fixture.context.services.onlineServices.fail = true;
     fixture.Start();
@@ -186,7 +197,8 @@ TEST(OnlineServicesStartUp, AFailureLeavesNoLogLine) {
     EXPECT_EQ(fixture.engine->Service<platform::LocalOnlineServices>().state(),
               platform::OnlineServicesState::Failed);
     for (const auto& line : fixture.log.Lines()) ADD_FAILURE() << line.text;
-    EXPECT_EQ(fixture.engine->scene().routines().RunningCount(), 0u) << "the start-up task ended";
+    EXPECT_EQ(fixture.engine->scene().routines().RunningCount(), lasting)
+        << "the start-up task ended";
 }
 
 TEST(AdsManagerInstance, ASecondManagerInOneSceneRemovesItsOwnObject) {

@@ -77,8 +77,10 @@ protected:
         // The run's levels, as a run start makes them.
         game.core().levelUpgradesData = game.core().permanentUpgradesData;
         game.StepFrames(1);
-        // The first frame shows the menu; the HUD's tabs are tapped as in a run.
+        // The first frame shows the menu; the HUD's tabs are tapped as in a
+        // run, with the menu hidden (it would take the pointer over them).
         platform::FindElement(scene(), "GamePart")->gameObject().SetActive(true);
+        platform::FindElement(scene(), "MenuPart")->gameObject().SetActive(false);
     }
 
     platform::Scene& scene() { return game.engine->scene(); }
