@@ -255,8 +255,8 @@ TEST_P(FailingCommand, StopsTheScriptWithItsLineAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, FailingCommand,
     testing::Values(
-        Failing{"ClickAbsent", "click PlayButton\nstate\n", nullptr,
-                "1: click PlayButton: no element of the screen has that name"},
+        Failing{"ClickAbsent", "click NoSuchButton\nstate\n", nullptr,
+                "1: click NoSuchButton: no element of the screen has that name"},
         Failing{"ClickHidden", "frames 1\nclick SpeedUpButton\nstate\n", nullptr,
                 "2: click SpeedUpButton: the element is hidden"},
         Failing{"ClickNotAButton", "click OverallGoldText\nstate\n", nullptr,
@@ -301,7 +301,7 @@ TEST(RunScript, AStateLineHasEveryKeyInItsOrder) {
     EXPECT_TRUE(state["gold"].is_number_float()) << "amounts are numbers, not texts";
     EXPECT_EQ(state["texts"]["OverallGoldText"], "0");
     EXPECT_TRUE(state["chapter"].is_null());
-    EXPECT_TRUE(state["section"].is_null());
+    EXPECT_EQ(state["section"], "Main");
     EXPECT_EQ(state["badge"], false);
 }
 
@@ -309,7 +309,7 @@ TEST(RunScript, AStateLineHasEveryKeyInItsOrder) {
 // on one collects it through the camera and the world input.
 TEST(RunScript, TapCoinCollectsALyingCoinDuringARun) {
     const Played played =
-        Play("until lyingCoins >= 1 120\nstate\ntap-coin\nuntil gold >= 1 5\nstate\n", StartARun);
+        Play("until lyingCoins >= 2 120\nstate\ntap-coin\nuntil gold >= 1 5\nstate\n", StartARun);
     ASSERT_EQ(played.status, 0) << played.errors;
     ASSERT_EQ(played.states.size(), 2u);
     const platform::JsonValue& before = played.states[0];
