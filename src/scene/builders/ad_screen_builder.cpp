@@ -2,6 +2,7 @@
 
 #include "platform/ads/local_ad_service.h"
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "ui/ad_screen_controller.h"
 

@@ -7,6 +7,7 @@
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "scene/layers.h"
 #include "ui/game_ui_controller.h"
 
@@ -46,12 +47,8 @@ constexpr platform::UiBindingCheck kHudChecks[] = {
 }  // namespace
 
 void CheckHudLayout(const platform::UiLayouts& layouts, const std::filesystem::path& uiFolder) {
-    const platform::UiLayout* hud = layouts.Find(kHudLayout);
-    if (hud == nullptr) {
-        throw platform::JsonError((uiFolder / (std::string(kHudLayout) + ".json")).string(), "",
-                                  "missing layout file");
-    }
-    platform::CheckUiBindings(*hud, hud->elements, kHudChecks);
+    const platform::UiLayout& hud = RequireUiLayout(layouts, uiFolder, kHudLayout);
+    platform::CheckUiBindings(hud, hud.elements, kHudChecks);
 }
 
 platform::GameObject& BuildScreenCanvas(platform::Scene& scene) {

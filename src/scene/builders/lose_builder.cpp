@@ -1,6 +1,7 @@
 #include "scene/builders/lose_builder.h"
 
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "ui/end_game_window_controller.h"
 

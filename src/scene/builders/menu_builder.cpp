@@ -5,6 +5,7 @@
 
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "ui/menu/main_menu_section.h"
 #include "ui/menu/menu_manager.h"
@@ -58,16 +59,6 @@ constexpr platform::UiBindingCheck kPermanentSectionChecks[] = {kPermanentChapte
 
 constexpr const char* kTabActiveSprite = "menu_tab_active";
 constexpr const char* kTabInactiveSprite = "menu_tab_inactive";
-
-void CheckTemplate(const platform::UiLayout& layout, const char* templateName,
-                   std::span<const platform::UiBindingCheck> checks) {
-    const platform::UiNodeData* root = layout.FindTemplate(templateName);
-    if (root == nullptr) {
-        throw platform::JsonError(layout.source, std::string("templates/") + templateName,
-                                  "missing template");
-    }
-    platform::CheckUiBindings(layout, std::span(root, 1), checks);
-}
 
 // The tab template, with its MenuSectionItem wired; the root is renamed for
 // its type once set up, so every tab reads MenuTab_<type>.
@@ -128,15 +119,11 @@ std::vector<MenuSectionPrefab> SectionTemplates(const platform::UiLayouts& layou
 }  // namespace
 
 void CheckMenuLayout(const platform::UiLayouts& layouts, const std::filesystem::path& uiFolder) {
-    const platform::UiLayout* menu = layouts.Find(kMenuLayout);
-    if (menu == nullptr) {
-        throw platform::JsonError((uiFolder / (std::string(kMenuLayout) + ".json")).string(), "",
-                                  "missing layout file");
-    }
-    platform::CheckUiBindings(*menu, menu->elements, kMenuChecks);
-    CheckTemplate(*menu, kMenuTabTemplate, kMenuTabChecks);
-    CheckTemplate(*menu, kMainSectionTemplate, kMainSectionChecks);
-    CheckTemplate(*menu, kPermanentSectionTemplate, kPermanentSectionChecks);
+    const platform::UiLayout& menu = RequireUiLayout(layouts, uiFolder, kMenuLayout);
+    platform::CheckUiBindings(menu, menu.elements, kMenuChecks);
+    CheckUiTemplate(menu, kMenuTabTemplate, kMenuTabChecks);
+    CheckUiTemplate(menu, kMainSectionTemplate, kMainSectionChecks);
+    CheckUiTemplate(menu, kPermanentSectionTemplate, kPermanentSectionChecks);
 }
 
 platform::GameObject& BuildMenu(platform::Scene& scene, const GameContext& context,

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "ui/upgrade_item.h"
 #include "ui/upgrades_chapter_item.h"
 #include "ui/upgrades_chapters_ui_manager.h"
@@ -47,16 +48,6 @@ constexpr platform::UiBindingCheck kRowChecks[] = {
     kUpgradeButton.Check(),
 };
 
-void CheckTemplate(const platform::UiLayout& layout, const char* templateName,
-                   std::span<const platform::UiBindingCheck> checks) {
-    const platform::UiNodeData* root = layout.FindTemplate(templateName);
-    if (root == nullptr) {
-        throw platform::JsonError(layout.source, std::string("templates/") + templateName,
-                                  "missing template");
-    }
-    platform::CheckUiBindings(layout, std::span(root, 1), checks);
-}
-
 platform::ObjectTemplate ChapterTabTemplate(const platform::UiLayouts& layouts) {
     platform::ObjectTemplate ui = platform::MakeUiTemplate(layouts, kChapterTab);
     return platform::ObjectTemplate(kChapterTab, [ui](platform::GameObject& root) {
@@ -89,13 +80,9 @@ platform::ObjectTemplate UpgradeRowTemplate(const platform::UiLayouts& layouts) 
 }  // namespace
 
 void CheckPanelsLayout(const platform::UiLayouts& layouts, const std::filesystem::path& uiFolder) {
-    const platform::UiLayout* panels = layouts.Find(kPanelsLayout);
-    if (panels == nullptr) {
-        throw platform::JsonError((uiFolder / (std::string(kPanelsLayout) + ".json")).string(), "",
-                                  "missing layout file");
-    }
-    CheckTemplate(*panels, kChapterTab, kTabChecks);
-    CheckTemplate(*panels, kUpgradeRow, kRowChecks);
+    const platform::UiLayout& panels = RequireUiLayout(layouts, uiFolder, kPanelsLayout);
+    CheckUiTemplate(panels, kChapterTab, kTabChecks);
+    CheckUiTemplate(panels, kUpgradeRow, kRowChecks);
 }
 
 void BuildPanels(platform::Scene& scene, const GameContext& context,

@@ -5,6 +5,7 @@
 #include "effects/fps_shower.h"
 #include "platform/io/json_error.h"
 #include "platform/ui/ui_layout_builder.h"
+#include "scene/builders/layout_checks.h"
 #include "scene/builders/menu_builder.h"
 #include "scene/builders/ui_manager_builder.h"
 #include "ui/menu/settings_window_controller.h"
@@ -36,12 +37,8 @@ constexpr const char* kToggleOffSprite = "toggle_off";
 
 void CheckSettingsLayout(const platform::UiLayouts& layouts,
                          const std::filesystem::path& uiFolder) {
-    const platform::UiLayout* settings = layouts.Find(kSettingsLayout);
-    if (settings == nullptr) {
-        throw platform::JsonError((uiFolder / (std::string(kSettingsLayout) + ".json")).string(),
-                                  "", "missing layout file");
-    }
-    platform::CheckUiBindings(*settings, settings->elements, kSettingsChecks);
+    const platform::UiLayout& settings = RequireUiLayout(layouts, uiFolder, kSettingsLayout);
+    platform::CheckUiBindings(settings, settings.elements, kSettingsChecks);
 }
 
 void BuildSettings(platform::Scene& scene, const GameContext& context, platform::GameObject& canvas,

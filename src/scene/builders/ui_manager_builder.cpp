@@ -1,5 +1,7 @@
 #include "scene/builders/ui_manager_builder.h"
 
+#include "scene/builders/layout_checks.h"
+
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -28,17 +30,6 @@ platform::UiLayoutInstance Within(platform::GameObject& part) {
 }
 
 }  // namespace
-
-const platform::UiLayout& RequireUiLayout(const platform::UiLayouts& layouts,
-                                          const std::filesystem::path& uiFolder,
-                                          std::string_view name) {
-    const platform::UiLayout* layout = layouts.Find(name);
-    if (layout == nullptr) {
-        throw platform::JsonError((uiFolder / (std::string(name) + ".json")).string(), "",
-                                  "missing layout file");
-    }
-    return *layout;
-}
 
 void CheckUiManagerLayouts(const platform::UiLayouts& layouts,
                            const std::filesystem::path& uiFolder) {

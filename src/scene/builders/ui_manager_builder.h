@@ -10,11 +10,6 @@ class UIManager;
 
 namespace builders {
 
-// The layout of that name, or a JsonError naming its missing file.
-const platform::UiLayout& RequireUiLayout(const platform::UiLayouts& layouts,
-                                          const std::filesystem::path& uiFolder,
-                                          std::string_view name);
-
 // Stops the start-up (JsonError naming the layout's file, the element and
 // the problem) when the HUD or the menu lacks a currency text the UI
 // manager binds.
