@@ -7,13 +7,12 @@
 #include "progression/shown_price.h"
 #include "progression/upgrades_manager.h"
 
-bool GreedyPolicy::BuyCheapestIfAffordable() {
+const UpgradeSO* GreedyPolicy::ChooseAffordable() {
     const CurrencyType currency = _isPermanent ? CurrencyType::Gold : CurrencyType::Exp;
     const Cheapest cheapest = GetCheapest();
-    if (!cheapest.upgrade) return false;
-    if (GameManager::instance->GetCurrencyAmount(currency) < cheapest.price) return false;
-    UpgradesManager::instance->MakeUpgrade(cheapest.upgrade->upgradeType, _isPermanent);
-    return true;
+    if (!cheapest.upgrade) return nullptr;
+    if (GameManager::instance->GetCurrencyAmount(currency) < cheapest.price) return nullptr;
+    return cheapest.upgrade;
 }
 
 GreedyPolicy::Cheapest GreedyPolicy::GetCheapest() {

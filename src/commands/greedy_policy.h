@@ -1,7 +1,7 @@
 #pragma once
-// The greedy player of `zuva simulate`: buys the cheapest upgrade of one side
-// (the run's, with experience, or the permanent one, with gold) whenever its
-// buy button would be enabled, one click at a time.
+// The greedy player's choice in `zuva simulate`: the cheapest upgrade of one
+// side (the run's, with experience, or the permanent one, with gold) while
+// its row's buy button is enabled. It only chooses; the player clicks.
 
 #include <limits>
 #include <vector>
@@ -13,11 +13,11 @@ class GreedyPolicy {
 public:
     explicit GreedyPolicy(bool isPermanent) : _isPermanent(isPermanent) {}
 
-    // Buys one level of the cheapest upgrade if the currency covers its
-    // shown price; returns whether it bought. One call stands for one click,
-    // so the caller calls it at most once a frame: a free or ever cheaper
+    // The cheapest upgrade if the currency covers its shown price (so its
+    // row's button is enabled: both compare the same price), else nullptr.
+    // The caller clicks at most once a frame: a free or ever cheaper
     // upgrade then costs frames, never a loop without end.
-    bool BuyCheapestIfAffordable();
+    const UpgradeSO* ChooseAffordable();
 
 private:
     struct Cheapest {

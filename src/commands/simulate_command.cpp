@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "commands/exit_status.h"
-#include "commands/greedy_policy.h"
 #include "commands/headless_game.h"
 #include "commands/interrupt_signals.h"
 #include "commands/option_values.h"
 #include "commands/services_settings.h"
+#include "commands/simulated_player.h"
 #include "commands/stuck_run_report.h"
 #include "game/game_manager.h"
 #include "game/levels_controller.h"
@@ -43,27 +43,6 @@ struct RunRecord {
     bool timedOut = false;
 };
 
-// A menu buys one permanent level a frame, as one click a frame would; this
-// many in one visit (a minute of clicks) means a price that never rises
-// out of reach, and the run starts anyway.
-constexpr int kMaxMenuPurchases = 3600;
-
-int BuyInMenu(platform::HeadlessDriver& driver, int run, std::ostream& errors) {
-    GreedyPolicy permanent(true);
-    int bought = 0;
-    while (permanent.BuyCheapestIfAffordable()) {
-        ++bought;
-        driver.StepFrames(1);
-        if (bought == kMaxMenuPurchases) {
-            errors << "zuva simulate: run " << run << ": stopped buying permanent upgrades after "
-                   << kMaxMenuPurchases
-                   << " purchases in the menu (one a frame); the cheapest is still affordable\n";
-            break;
-        }
-    }
-    return bought;
-}
-
 // A signal stopped the simulation: the run in play is given up unsaved.
 int Interrupted(int run, std::ostream& errors) {
     errors << "zuva simulate: stopped by a signal during run " << run
@@ -81,6 +60,14 @@ bool LeaveRun(std::string& reason) {
     }
     if (reason.empty()) reason = "the save failed";
     return false;
+}
+
+// Not an exit status: the simulation goes on.
+constexpr int kContinue = -1;
+
+int NotSaved(int run, const std::string& reason, std::ostream& errors) {
+    errors << "zuva simulate: run " << run << "'s results were not saved: " << reason << '\n';
+    return kExitNotSaved;
 }
 
 }  // namespace
@@ -111,14 +98,30 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
     double totalGameSeconds = 0.0;
     const bool greedy = options.policy == SimulationPolicy::Greedy;
 
+    SimulatedPlayer player(headless->engine(), driver, errors);
+    // The exit status a step of the player ends the simulation with, or kContinue.
+    const auto stop = [&player, &errors](PlayStep step, int run) {
+        switch (step) {
+            case PlayStep::Done: break;
+            case PlayStep::Interrupted: return Interrupted(run, errors);
+            // A click the player could not make: a fault of the game or the policy.
+            case PlayStep::Fault:
+                errors << "zuva simulate: run " << run << ": " << player.fault() << '\n';
+                return kExitBadData;
+            case PlayStep::NotSaved: return NotSaved(run, player.fault(), errors);
+        }
+        return kContinue;
+    };
+
     for (int run = 1; run <= options.runs; ++run) {
         if (InterruptSignals::Caught() != 0) return Interrupted(run, errors);
         RunRecord record;
-        if (greedy) record.permanentPurchases = BuyInMenu(driver, run, errors);
-
         GameManager& game = *GameManager::instance;
         bool ended = false;
         double lastExp = 0.0;
+        platform::Subscription onStart = platform::Subscribe(game.gameStarted, [&lastExp] {
+            lastExp = GameManager::instance->GetCurrencyAmount(CurrencyType::Exp);
+        });
         platform::Subscription onEnd =
             platform::Subscribe(game.gameEnded, [&ended] { ended = true; });
         platform::Subscription onCurrency =
@@ -129,15 +132,21 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
                 lastExp = now;
             });
 
-        game.StartLevel();
-        lastExp = game.GetCurrencyAmount(CurrencyType::Exp);
+        if (const int status = stop(player.PlayMenu(run, greedy, record.permanentPurchases), run);
+            status != kContinue)
+            return status;
+        // The run starts in the frame of the click on play.
         const double start = platform::Time::time();
         const std::int64_t startFrame = platform::Time::frameCount();
+        if (const int status = stop(player.PressPlay(), run); status != kContinue) return status;
         std::vector<platform::Ref<MonsterController>> alive;
         GreedyPolicy runSide(false);
         while (!ended) {
-            driver.StepFrames(1);
-            if (InterruptSignals::Caught() != 0) return Interrupted(run, errors);
+            bool bought = false;
+            if (const int status = stop(player.RunFrame(greedy ? &runSide : nullptr, bought), run);
+                status != kContinue)
+                return status;
+            if (bought) ++record.runPurchases;
             // Kills: monsters that were alive last frame and are not now.
             for (const auto& monster : alive) {
                 if (!monster || !monster->IsAlive()) ++record.kills;
@@ -146,7 +155,6 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
             for (const auto& monster : MonsterSpawner::instance->monsters) {
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
-            if (greedy && !ended && runSide.BuyCheapestIfAffordable()) ++record.runPurchases;
             if (!ended && platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
@@ -161,9 +169,8 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         }
         record.levelReached = LevelsController::instance->currLevel;
         if (ended && !record.timedOut) {
-            // The end-of-run window opens 2 s after the death.
-            driver.StepGameSeconds(2.0);
-            driver.StepFrames(1);
+            if (const int status = stop(player.WaitForEndWindow(), run); status != kContinue)
+                return status;
         }
         record.gameSeconds = platform::Time::time() - start;
         record.frames = platform::Time::frameCount() - startFrame;
@@ -185,16 +192,18 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         out << platform::json::Dump(line) << '\n';
         out.flush();
 
+        onStart.Reset();
         onEnd.Reset();
         onCurrency.Reset();
         // A run after a failed save would start from the old file, so stop.
-        if (std::string reason; !LeaveRun(reason)) {
-            errors << "zuva simulate: run " << run << "'s results were not saved: " << reason
-                   << '\n';
-            return kExitNotSaved;
+        if (record.timedOut) {
+            // No window to leave: the game's own way out, as its return button takes.
+            if (std::string reason; !LeaveRun(reason)) return NotSaved(run, reason, errors);
+            driver.StepFrames(1);
+            driver.StepFrames(1);  // the new menu's first frame
+            continue;
         }
-        driver.StepFrames(1);
-        driver.StepFrames(1);  // the new menu's first frame
+        if (const int status = stop(player.PressReturn(), run); status != kContinue) return status;
     }
 
     const double wallSeconds =

@@ -10,6 +10,7 @@
 #include "commands/interrupt_signals.h"
 #include "commands/script/script_state.h"
 #include "commands/script/state_check.h"
+#include "commands/ui_click.h"
 #include "effects/effects_manager.h"
 #include "effects/gold_coin.h"
 #include "platform/ads/local_ad_service.h"
@@ -19,72 +20,10 @@
 #include "platform/io/json_write.h"
 #include "platform/log/log_capture.h"
 #include "platform/time/time.h"
-#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
-
-using platform::GameObject;
-using platform::UiElement;
-
-std::vector<std::string_view> SplitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    while (true) {
-        const std::size_t slash = path.find('/');
-        parts.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) return parts;
-        path = path.substr(slash + 1);
-    }
-}
-
-// Whether the ancestors of object hold parts[0..count) in that order, each
-// part above the next (not necessarily its direct parent).
-bool AncestorsMatch(const GameObject& object, const std::vector<std::string_view>& parts,
-                    std::size_t count) {
-    const platform::Transform* at = object.transform().parent();
-    while (count > 0 && at) {
-        if (at->gameObject().name() == parts[count - 1]) --count;
-        at = at->parent();
-    }
-    return count == 0;
-}
-
-void Collect(GameObject& object, const std::vector<std::string_view>& parts,
-             std::vector<UiElement*>& out) {
-    if (object.IsDestroyed()) return;
-    if (object.name() == parts.back()) {
-        UiElement* element = object.GetComponent<UiElement>();
-        if (element && AncestorsMatch(object, parts, parts.size() - 1)) out.push_back(element);
-    }
-    for (platform::Transform* child : object.transform().children())
-        Collect(child->gameObject(), parts, out);
-}
-
-// Every element of the screen canvases that the name or path names, shown
-// or not, in walking order.
-std::vector<UiElement*> FindByPath(platform::Scene& scene, std::string_view path) {
-    std::vector<UiElement*> found;
-    const platform::UiSystem* ui = scene.FindService<platform::UiSystem>();
-    if (!ui) return found;
-    const std::vector<std::string_view> parts = SplitPath(path);
-    std::vector<platform::UiCanvas*> canvases;
-    ui->Canvases(canvases);
-    for (platform::UiCanvas* canvas : canvases) {
-        if (canvas->mode() == platform::UiCanvasMode::Screen)
-            Collect(canvas->gameObject(), parts, found);
-    }
-    return found;
-}
-
-// The button that takes a press on element: its own or its nearest UI
-// ancestor's, as the UI system finds it.
-platform::UiButton* ButtonOf(UiElement* element) {
-    for (UiElement* at = element; at; at = at->UiParent()) {
-        if (auto* button = at->gameObject().GetComponent<platform::UiButton>()) return button;
-    }
-    return nullptr;
-}
 
 platform::UiCanvas* FirstScreenCanvas(platform::Scene& scene) {
     const platform::UiSystem* ui = scene.FindService<platform::UiSystem>();
@@ -95,10 +34,6 @@ platform::UiCanvas* FirstScreenCanvas(platform::Scene& scene) {
         if (canvas->mode() == platform::UiCanvasMode::Screen) return canvas;
     }
     return nullptr;
-}
-
-std::string PointText(platform::Vec2 point) {
-    return fmt::format("({:g}, {:g})", point.x, point.y);
 }
 
 }  // namespace
@@ -113,9 +48,7 @@ bool ScriptRunner::Frame() {
 }
 
 void ScriptRunner::QueueTap(platform::Vec2 screenPoint) {
-    platform::Input& input = _engine.scene().input();
-    input.Queue(platform::PointerEvent{platform::PointerPhase::Pressed, screenPoint});
-    input.Queue(platform::PointerEvent{platform::PointerPhase::Released, screenPoint});
+    ::QueueTap(_engine.scene().input(), screenPoint);
 }
 
 LineResult ScriptRunner::Run(const ScriptLine& line, std::string& reason) {
@@ -236,53 +169,14 @@ LineResult ScriptRunner::Until(const ScriptLine& line, std::string& reason) {
 
 LineResult ScriptRunner::Click(const ScriptLine& line, std::string& reason) {
     platform::Scene& scene = _engine.scene();
-    const std::vector<UiElement*> found = FindByPath(scene, line.name);
-    UiElement* element = nullptr;
-    for (UiElement* candidate : found) {
-        if (candidate->gameObject().activeInHierarchy()) {
-            element = candidate;
-            break;
-        }
+    UiClick click(scene, line.name);
+    if (click.aimed()) {
+        click.Queue(scene.input());
+        if (!Frame()) return LineResult::Interrupted;
+        if (click.Landed()) return LineResult::Next;
     }
-    if (found.empty()) {
-        reason = fmt::format("click {}: no element of the screen has that name", line.name);
-        return LineResult::Failed;
-    }
-    if (!element) {
-        reason = fmt::format("click {}: the element is hidden", line.name);
-        return LineResult::Failed;
-    }
-    platform::UiButton* button = element->gameObject().GetComponent<platform::UiButton>();
-    if (!button) {
-        reason = fmt::format("click {}: the element is not a button", line.name);
-        return LineResult::Failed;
-    }
-    if (!button->IsInteractable()) {
-        reason = fmt::format("click {}: the button cannot be clicked (disabled)", line.name);
-        return LineResult::Failed;
-    }
-    const platform::Vec2 point = element->ScreenRect().Center();
-    const platform::UiSystem& ui = scene.Service<platform::UiSystem>();
-    const std::vector<UiElement*> hits = ui.HitTest(point);
-    platform::UiButton* taker = hits.empty() ? nullptr : ButtonOf(hits.front());
-    if (taker != button) {
-        reason = hits.empty() ? fmt::format("click {}: nothing takes a press at its centre {}",
-                                            line.name, PointText(point))
-                              : fmt::format("click {}: covered at its centre {} by {}", line.name,
-                                            PointText(point), hits.front()->gameObject().name());
-        return LineResult::Failed;
-    }
-    bool clicked = false;
-    const platform::Subscription onClick =
-        platform::Subscribe(button->onClick, [&clicked] { clicked = true; });
-    QueueTap(point);
-    if (!Frame()) return LineResult::Interrupted;
-    if (!clicked) {
-        reason = fmt::format("click {}: the press at {} did not click the button", line.name,
-                             PointText(point));
-        return LineResult::Failed;
-    }
-    return LineResult::Next;
+    reason = fmt::format("click {}: {}", line.name, click.reason());
+    return LineResult::Failed;
 }
 
 LineResult ScriptRunner::Tap(const ScriptLine& line) {
