@@ -173,6 +173,87 @@ INSTANTIATE_TEST_SUITE_P(Prices, BuyingStaysBounded,
                                          EndlessPrices{"FallingWithTheLevel", 0.4f, 0.5f}),
                          CaseName{});
 
+// The player buys by clicking the rows' buttons, so every purchase a line
+// counts is a level in the save: the permanent ones of every run, and the
+// run levels of the last run (the save keeps the run's own).
+TEST(Simulation, EveryCountedPurchaseIsALevelBoughtThroughTheScreens) {
+    TempFolder temp;
+    SimulationOptions options;
+    options.runs = 3;
+    options.seed = 4;
+    options.dataDir = temp.Path().string();
+    const Printed printed = Simulate(options);
+    ASSERT_EQ(printed.status, 0) << printed.errors;
+    ASSERT_EQ(printed.runLines.size(), 3u);
+    int permanent = 0;
+    int lastRun = 0;
+    for (const std::string& text : printed.runLines) {
+        const platform::JsonValue line = platform::json::Parse(text, "run line");
+        permanent += line["permanentPurchases"].get<int>();
+        lastRun = line["runPurchases"].get<int>();
+    }
+    EXPECT_GT(permanent, 0);
+    EXPECT_GT(lastRun, 0);
+    const platform::JsonValue save = platform::json::LoadFile(temp / "general.json");
+    const auto levelsBought = [&save](const char* side) {
+        int bought = 0;
+        for (const platform::JsonValue& entity : save.at(side).at("upgradeEntities"))
+            bought += entity["upgradeLevel"].get<int>() - 1;
+        return bought;
+    };
+    EXPECT_EQ(levelsBought("permanentUpgradesData"), permanent);
+    EXPECT_EQ(levelsBought("levelUpgradesData"), lastRun);
+}
+
+// A chosen upgrade whose chapter has no tab cannot be reached by a click:
+// the simulation stops with the run, the element and the reason.
+struct UnreachableChoice {
+    const char* name;
+    UpgradeValueType freeCost;  // makes the tabless upgrade the cheapest
+    const char* line;
+};
+
+void PrintTo(const UnreachableChoice& c, std::ostream* os) { *os << c.name; }
+
+class UnreachableUpgrade : public testing::TestWithParam<UnreachableChoice> {};
+
+TEST_P(UnreachableUpgrade, StopsWithTheRunTheElementAndTheReason) {
+    GameAssets assets = RealAssets();
+    auto catalogue = std::make_shared<UpgradeCatalogue>(*assets.upgradeCatalogue);
+    std::erase_if(catalogue->chapters, [](const UpgradesChapterSO& chapter) {
+        return chapter.upgradeChapterType == UpgradeChapterType::ExperienceGain;
+    });
+    for (UpgradeSO& upgrade : catalogue->upgrades) {
+        if (upgrade.upgradeType != UpgradeType::ExperiencePerEnemy) continue;
+        for (UpgradeValuePair& row : upgrade.upgradeValuePairs) {
+            if (row.upgradeValueType != GetParam().freeCost) continue;
+            row.balanceCalculationType = BalanceCalculationType::Geometric;
+            row.initialValue = 0.0f;
+            row.rates = {1.0f};
+        }
+    }
+    assets.upgradeCatalogue = catalogue;
+
+    SimulationOptions options;
+    options.runs = 2;
+    const Printed printed = Simulate(options, assets);
+    EXPECT_EQ(printed.status, 2);
+    EXPECT_TRUE(printed.runLines.empty());
+    EXPECT_TRUE(printed.summary.empty());
+    EXPECT_EQ(printed.errors, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UnreachableUpgrade,
+    testing::Values(
+        UnreachableChoice{"InTheMenu", UpgradeValueType::UpgradeCostPermanent,
+                          "zuva simulate: run 1: click MenuPart/ChapterTab_ExperienceGain: no "
+                          "element of the screen has that name\n"},
+        UnreachableChoice{"DuringARun", UpgradeValueType::UpgradeCost,
+                          "zuva simulate: run 1: click GamePart/ChapterTab_ExperienceGain: no "
+                          "element of the screen has that name\n"}),
+    CaseName());
+
 TEST(Simulation, AnUnusableDataFolderStopsBeforeAnyRun) {
     TempFolder temp;
     WriteText(temp / "file", "not a folder");
