@@ -89,6 +89,13 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+    // The object's UI rect component, which registers itself here: the UI
+    // walks up the tree for it on every layout and hit test, and a search
+    // of the component list there costs more than the layout itself. Null
+    // when the object has none; check IsAlive before use.
+    Component* uiElementSlot() const { return _uiElementSlot; }
+    void SetUiElementSlot(Component* element) { _uiElementSlot = element; }
+
 private:
     friend class Scene;
     friend class Transform;
@@ -102,6 +109,8 @@ private:
     Scene* _scene;
     std::string _name;
     Transform _transform;
+    // Before _components, so it outlives the component that clears it.
+    Component* _uiElementSlot = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     bool _activeSelf = true;

@@ -20,7 +20,7 @@ void CollectUiChildren(const GameObject& object, std::vector<UiElement*>& out,
         GameObject& childObject = child->gameObject();
         if (childObject.IsDestroyed()) continue;
         if (!includeInactive && !childObject.activeInHierarchy()) continue;
-        if (UiElement* element = childObject.GetComponent<UiElement>()) {
+        if (UiElement* element = UiElement::Of(childObject)) {
             out.push_back(element);
         } else {
             CollectUiChildren(childObject, out, includeInactive);
@@ -43,6 +43,16 @@ void UiElement::OnCreated() {
     }
     assert(count == 1 &&
            "two UiElements on one object: add the UiElement before its widgets outside a build");
+    gameObject().SetUiElementSlot(this);
+}
+
+UiElement::~UiElement() {
+    if (gameObject().uiElementSlot() == this) gameObject().SetUiElementSlot(nullptr);
+}
+
+UiElement* UiElement::Of(const GameObject& object) {
+    Component* slot = object.uiElementSlot();
+    return slot != nullptr && slot->IsAlive() ? static_cast<UiElement*>(slot) : nullptr;
 }
 
 void UiElement::StretchToParent(float left, float top, float right, float bottom) {
@@ -69,7 +79,7 @@ UiElement& CreateUiElement(Scene& scene, std::string name, GameObject* parent) {
 
 UiElement* UiElement::UiParent() const {
     for (const Transform* at = transform().parent(); at != nullptr; at = at->parent()) {
-        if (UiElement* element = at->gameObject().GetComponent<UiElement>()) return element;
+        if (UiElement* element = Of(at->gameObject())) return element;
     }
     return nullptr;
 }

@@ -36,6 +36,11 @@ class UiCanvas;
 
 class UiElement final : public Component {
 public:
+    ~UiElement() override;
+
+    // The live UiElement of object, or nullptr; a lookup without a search.
+    static UiElement* Of(const GameObject& object);
+
     // Anchors are clamped into [0, 1]² and anchorMax is kept >= anchorMin
     // when rects are computed; the fields hold what was written.
     Vec2 anchorMin{0.5f, 0.5f};

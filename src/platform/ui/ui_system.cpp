@@ -36,7 +36,7 @@ void HitChildren(const GameObject& object, const UiRect& parentRect, Vec2 point,
     for (std::size_t i = children.size(); i-- > 0;) {
         GameObject& child = children[i]->gameObject();
         if (child.IsDestroyed() || !child.activeInHierarchy()) continue;
-        if (UiElement* element = child.GetComponent<UiElement>()) {
+        if (UiElement* element = UiElement::Of(child)) {
             HitElement(*element, element->RectIn(parentRect), point, out);
         } else {
             HitChildren(child, parentRect, point, out);
