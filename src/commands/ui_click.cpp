@@ -81,6 +81,15 @@ std::string PointText(platform::Vec2 point) {
     return fmt::format("({:g}, {:g})", point.x, point.y);
 }
 
+bool IsOnScreen(const platform::UiElement& element) {
+    const platform::UiCanvas* canvas = element.Canvas();
+    if (!canvas) return false;
+    const platform::UiRect rect = element.CanvasRect();
+    const platform::UiRect screen = canvas->RootRect();
+    return rect.position.x < screen.Max().x && rect.Max().x > screen.position.x &&
+           rect.position.y < screen.Max().y && rect.Max().y > screen.position.y;
+}
+
 UiClick::UiClick(platform::Scene& scene, std::string_view path) {
     const std::vector<UiElement*> found = FindScreenElements(scene, path);
     UiElement* element = nullptr;
@@ -96,6 +105,11 @@ UiClick::UiClick(platform::Scene& scene, std::string_view path) {
     }
     if (!element) {
         _reason = "the element is hidden";
+        return;
+    }
+    if (!IsOnScreen(*element)) {
+        _reason = fmt::format("the element is off the screen (at {})",
+                              PointText(element->ScreenRect().Center()));
         return;
     }
     platform::UiButton* button = element->gameObject().GetComponent<platform::UiButton>();

@@ -32,6 +32,10 @@ std::vector<platform::UiElement*> FindScreenElements(platform::Scene& scene, std
 // in the next frame.
 void QueueTap(platform::Input& input, platform::Vec2 screenPoint);
 
+// Whether any part of the element's rect lies on its canvas: an active
+// element moved off the screen (a closed panel) is out of a player's reach.
+bool IsOnScreen(const platform::UiElement& element);
+
 // "(x, y)", as reasons show a point.
 std::string PointText(platform::Vec2 point);
 

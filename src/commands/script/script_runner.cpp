@@ -43,7 +43,11 @@ ScriptRunner::ScriptRunner(platform::Engine& engine, platform::HeadlessDriver& d
     : _engine(engine), _driver(driver), _out(out) {}
 
 bool ScriptRunner::Frame() {
+    const int built = _engine.scenesBuilt();
     _driver.StepFrames(1);
+    // A rebuilt scene (back to the menu) shows only after its first frame
+    // has built its tabs and sections, as the program's first scene does.
+    if (_engine.scenesBuilt() != built) _driver.StepFrames(1);
     return InterruptSignals::Caught() == 0;
 }
 

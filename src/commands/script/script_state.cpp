@@ -1,9 +1,11 @@
 #include "commands/script/script_state.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "commands/ui_click.h"
 #include "effects/effects_manager.h"
 #include "effects/gold_coin.h"
 #include "game/game_manager.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/ui_find.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "ui/upgrades_chapters_ui_manager.h"
 #include "units/monster_controller.h"
 #include "units/zuva_controller.h"
 
@@ -111,6 +114,10 @@ JsonValue Rows(platform::Scene& scene) {
     JsonValue rows = JsonValue::array();
     WalkScreens(scene, [&](GameObject& object, bool) {
         if (!object.name().starts_with(kRowPrefix)) return;
+        // A closed upgrade block slides its rows off the screen but keeps
+        // them active: a player no longer sees them.
+        const platform::UiElement* element = object.GetComponent<platform::UiElement>();
+        if (element && !IsOnScreen(*element)) return;
         const std::string type = object.name().substr(kRowPrefix.size());
         JsonValue row = JsonValue::object();
         row["upgradeType"] = type;
@@ -137,6 +144,14 @@ bool Badge(platform::Scene& scene) {
     if (!Shown(tab)) return false;
     GameObject* badge = FindBelow(tab->gameObject(), "Badge");
     return badge && badge->activeInHierarchy();
+}
+
+// The chapter tab selected in the shown upgrade panel, by its type's name.
+JsonValue Chapter() {
+    const UpgradesChaptersUIManager* chapters = UpgradesChaptersUIManager::instance;
+    const std::optional<UpgradeChapterType> selected =
+        chapters ? chapters->SelectedChapter() : std::nullopt;
+    return selected ? JsonValue(ToString(*selected)) : JsonValue(nullptr);
 }
 
 template <class Read>
@@ -201,8 +216,7 @@ JsonValue BuildScriptState(platform::Scene& scene, std::string_view only) {
     add("timeScale", [] { return Number(platform::Time::timeScale()); });
     add("texts", [&] { return Texts(scene); });
     add("rows", [&] { return Rows(scene); });
-    // The selected chapter tab joins when the upgrade panels do; null until then.
-    add("chapter", [] { return JsonValue(nullptr); });
+    add("chapter", [] { return Chapter(); });
     add("section", [&] { return Section(scene); });
     add("badge", [&] { return Badge(scene); });
     return state;
