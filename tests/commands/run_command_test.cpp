@@ -364,6 +364,24 @@ TEST(RunScript, ATapClicksTheButtonUnderItsPoint) {
     EXPECT_EQ(middleClicks, 2);
 }
 
+// A closed upgrade block keeps its rows active but slides them off the
+// screen: they are neither listed nor clickable, as for a player.
+TEST(RunScript, AClosedUpgradeBlockHidesItsRows) {
+    const Played played = Play(
+        "click ChapterTab_Combat\nwait 1\nstate\nclick ChapterTab_Combat\nwait 1\nstate\n"
+        "click UpgradeButton_Damage\n",
+        StartARun);
+    EXPECT_EQ(played.status, 2);
+    EXPECT_THAT(played.errors, StartsWith("7: click UpgradeButton_Damage: the element is off the "
+                                          "screen"));
+    ASSERT_EQ(played.states.size(), 2u);
+    EXPECT_EQ(played.states[0]["chapter"], "Combat");
+    EXPECT_FALSE(played.states[0]["rows"].empty());
+    EXPECT_EQ(played.states[0]["rows"][0]["upgradeType"], "Damage");
+    EXPECT_TRUE(played.states[1]["chapter"].is_null());
+    EXPECT_TRUE(played.states[1]["rows"].empty());
+}
+
 TEST(RunScript, QuitWhoseSaveFailsSaysSoAndReturnsNotSaved) {
     const TempFolder data;
     std::optional<platform::AtomicWriteFault> fault;
@@ -399,6 +417,29 @@ Program Zuva(const std::vector<std::string>& args) {
 
 std::string Script(const char* name) { return std::string(ZUVA_TEST_SCRIPTS) + "/" + name; }
 
+std::vector<platform::JsonValue> States(const Program& program) {
+    std::vector<platform::JsonValue> states;
+    std::istringstream lines(program.out);
+    for (std::string line; std::getline(lines, line);)
+        states.push_back(platform::json::Parse(line, "state line"));
+    return states;
+}
+
+// A script of tests/scripts played by the program over a data folder, seed 1.
+Program ZuvaScript(const char* name, const fs::path& dataDir) {
+    return Zuva({"run", "--script", Script(name), "--seed", "1", "--data-dir", dataDir.string()});
+}
+
+double Gold(const platform::JsonValue& state) { return state["gold"].get<double>(); }
+
+double SavedGold(const platform::JsonValue& save) {
+    for (const platform::JsonValue& entry : save["currencyEntities"]) {
+        if (entry["currencyType"] == static_cast<int>(CurrencyType::Gold))
+            return entry["value"].get<double>();
+    }
+    return -1.0;
+}
+
 TEST(ZuvaRun, TheSameSeedPrintsTheSameLines) {
     const Program first = Zuva({"run", "--script", Script("menu_state.zuva"), "--seed", "7"});
     ASSERT_EQ(first.status, 0) << first.errors;
@@ -406,6 +447,100 @@ TEST(ZuvaRun, TheSameSeedPrintsTheSameLines) {
     const Program second = Zuva({"run", "--script", Script("menu_state.zuva"), "--seed", "7"});
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
+}
+
+// Menu, a run with a HUD upgrade, the end-of-run window and its ad bonus,
+// the permanent-upgrades section, a second run, quit.
+TEST(ZuvaRun, ANewPlayerPlaysTakesTheBonusUpgradesAndPlaysAgain) {
+    const TempFolder data;
+    const Program program = ZuvaScript("new_player.zuva", data.Path());
+    ASSERT_EQ(program.status, 0) << program.errors;
+    EXPECT_EQ(program.errors, "");
+    const std::vector<platform::JsonValue> states = States(program);
+    ASSERT_EQ(states.size(), 7u);
+    const platform::JsonValue& bought = states[1];
+    EXPECT_EQ(bought["rows"][0]["upgradeType"], "Damage");
+    EXPECT_EQ(bought["chapter"], "Combat");
+    EXPECT_EQ(bought["rows"][0]["value"], "2.5") << "one level past the first";
+
+    const platform::JsonValue& lose = states[2];
+    const platform::JsonValue& paid = states[3];
+    EXPECT_EQ(lose["screens"], platform::json::Parse(R"(["game","lose"])", "screens"));
+    const double earned = lose["goldEarnedOnLvl"].get<double>();
+    EXPECT_GT(earned, 0.0);
+    EXPECT_EQ(lose["texts"]["BonusButtonText"], "3.0x gold");
+    EXPECT_DOUBLE_EQ(Gold(paid), Gold(lose) + 2.0 * earned) << "the extra two thirds are paid";
+    EXPECT_FALSE(paid["texts"].contains("BonusButtonText")) << "the bonus is paid once";
+
+    const platform::JsonValue& section = states[4];
+    const platform::JsonValue& upgraded = states[5];
+    EXPECT_EQ(section["screens"], platform::json::Parse(R"(["menu"])", "screens"));
+    EXPECT_EQ(section["section"], "PermanentUpgrades");
+    EXPECT_EQ(section["badge"], true);
+    EXPECT_DOUBLE_EQ(Gold(upgraded),
+                     Gold(section) - std::stod(section["rows"][0]["price"].get<std::string>()));
+    EXPECT_NE(upgraded["rows"][0]["value"], section["rows"][0]["value"]);
+
+    const platform::JsonValue& again = states[6];
+    EXPECT_EQ(again["screens"], platform::json::Parse(R"(["game"])", "screens"));
+    EXPECT_EQ(again["isLevel"], true);
+    const platform::JsonValue save = platform::json::LoadFile(data / "general.json");
+    EXPECT_EQ(save["maxLevel"], lose["maxLevel"]);
+    EXPECT_DOUBLE_EQ(SavedGold(save), Gold(again));
+
+    const TempFolder other;
+    EXPECT_EQ(ZuvaScript("new_player.zuva", other.Path()).out, program.out)
+        << "the same script and seed print the same lines";
+}
+
+TEST(ZuvaRun, OnlyAnAdWatchedToTheEndPaysTheBonus) {
+    const TempFolder data;
+    const Program program = ZuvaScript("ad_skip_and_fail.zuva", data.Path());
+    ASSERT_EQ(program.status, 0) << program.errors;
+    const std::vector<platform::JsonValue> states = States(program);
+    ASSERT_EQ(states.size(), 5u);
+    const platform::JsonValue& lose = states[0];
+    // Skipped, failed, closed early: no pay, the button stays.
+    for (std::size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Gold(states[i]), Gold(lose));
+        EXPECT_EQ(states[i]["texts"]["BonusButtonText"], "3.0x gold");
+        EXPECT_EQ(states[i]["texts"]["EndGoldText"], lose["texts"]["EndGoldText"]);
+    }
+    const platform::JsonValue& paid = states[4];
+    EXPECT_DOUBLE_EQ(Gold(paid), Gold(lose) + 2.0 * lose["goldEarnedOnLvl"].get<double>());
+    EXPECT_FALSE(paid["texts"].contains("BonusButtonText"));
+}
+
+TEST(ZuvaRun, BackgroundMidRunSavesTheRunAndItGoesOn) {
+    const TempFolder data;
+    const Program program = ZuvaScript("background_mid_run.zuva", data.Path());
+    ASSERT_EQ(program.status, 0) << program.errors;
+    const std::vector<platform::JsonValue> states = States(program);
+    ASSERT_EQ(states.size(), 2u);
+    const platform::JsonValue save = platform::json::LoadFile(data / "general.json");
+    EXPECT_GE(Gold(states[0]), 1.0);
+    EXPECT_DOUBLE_EQ(SavedGold(save), Gold(states[0]));
+    EXPECT_EQ(save["maxLevel"], 1) << "the record moves only when a run ends";
+    EXPECT_EQ(states[1]["isLevel"], true);
+    EXPECT_NE(states[1]["levelTimer"], states[0]["levelTimer"]) << "the run went on";
+}
+
+TEST(ZuvaRun, TheFrameRateSettingIsKeptForTheNextLaunch) {
+    const TempFolder data;
+    const Program first = ZuvaScript("settings_frame_rate.zuva", data.Path());
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::vector<platform::JsonValue> states = States(first);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_FALSE(states[0]["texts"].contains("FpsText"));
+    EXPECT_EQ(states[1]["screens"], platform::json::Parse(R"(["menu"])", "screens"));
+    EXPECT_EQ(states[1]["texts"]["FpsText"], "60");
+
+    const Program second = ZuvaScript("settings_kept.zuva", data.Path());
+    EXPECT_EQ(second.status, 0) << second.errors;
+    const std::vector<platform::JsonValue> later = States(second);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_TRUE(later[0]["texts"].contains("FpsText")) << "shown from the first frame";
 }
 
 TEST(ZuvaRun, BackgroundWritesTheSave) {
