@@ -368,11 +368,10 @@ TEST(RunScript, ATapClicksTheButtonUnderItsPoint) {
 // screen: they are neither listed nor clickable, as for a player.
 TEST(RunScript, AClosedUpgradeBlockHidesItsRows) {
     const Played played = Play(
-        "click ChapterTab_Combat\nwait 1\nstate\nclick ChapterTab_Combat\nwait 1\nstate\n"
-        "click UpgradeButton_Damage\n",
-        StartARun);
+        "click PlayButton\nclick ChapterTab_Combat\nwait 1\nstate\nclick ChapterTab_Combat\n"
+        "wait 1\nstate\nclick UpgradeButton_Damage\n");
     EXPECT_EQ(played.status, 2);
-    EXPECT_THAT(played.errors, StartsWith("7: click UpgradeButton_Damage: the element is off the "
+    EXPECT_THAT(played.errors, StartsWith("8: click UpgradeButton_Damage: the element is off the "
                                           "screen"));
     ASSERT_EQ(played.states.size(), 2u);
     EXPECT_EQ(played.states[0]["chapter"], "Combat");
