@@ -107,11 +107,6 @@ UiClick::UiClick(platform::Scene& scene, std::string_view path) {
         _reason = "the element is hidden";
         return;
     }
-    if (!IsOnScreen(*element)) {
-        _reason = fmt::format("the element is off the screen (at {})",
-                              PointText(element->ScreenRect().Center()));
-        return;
-    }
     platform::UiButton* button = element->gameObject().GetComponent<platform::UiButton>();
     if (!button) {
         _reason = "the element is not a button";

@@ -21,6 +21,7 @@
 #include "platform/log/log_capture.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_element.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -173,6 +174,15 @@ LineResult ScriptRunner::Until(const ScriptLine& line, std::string& reason) {
 
 LineResult ScriptRunner::Click(const ScriptLine& line, std::string& reason) {
     platform::Scene& scene = _engine.scene();
+    // A shown button slid off the screen (a row of a closed upgrade block)
+    // is out of a player's reach; the greedy player never aims at one.
+    for (platform::UiElement* element : FindScreenElements(scene, line.name)) {
+        if (!element->gameObject().activeInHierarchy()) continue;
+        if (IsOnScreen(*element)) break;
+        reason = fmt::format("click {}: the element is off the screen (at {})", line.name,
+                             PointText(element->ScreenRect().Center()));
+        return LineResult::Failed;
+    }
     UiClick click(scene, line.name);
     if (click.aimed()) {
         click.Queue(scene.input());
