@@ -9,6 +9,7 @@
 #include "commands/ui_click.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log_capture.h"
+#include "platform/ui/ui_element.h"
 #include "progression/upgrades_manager.h"
 #include "ui/game_ui_controller.h"
 #include "ui/ui_manager.h"
@@ -30,6 +31,15 @@ std::string BuyPath(const char* part, UpgradeType upgrade) {
 std::optional<UpgradeChapterType> SelectedChapter() {
     const UpgradesChaptersUIManager* chapters = UpgradesChaptersUIManager::instance;
     return chapters ? chapters->SelectedChapter() : std::nullopt;
+}
+
+// A player taps a row once it is in view, not while the block slides in.
+bool IsInView(platform::Scene& scene, const std::string& path) {
+    for (const platform::UiElement* element : FindScreenElements(scene, path)) {
+        if (element->gameObject().activeInHierarchy()) return IsWhollyOnScreen(*element);
+    }
+    // Absent: the click reports it.
+    return true;
 }
 
 bool IsEndWindowShown() {
@@ -113,7 +123,9 @@ PlayStep SimulatedPlayer::RunFrame(GreedyPolicy* runSide, bool& bought) {
     if (!choice) return Frame();
     if (SelectedChapter() != choice->upgradeChapterType)
         return ClickTab(kHud, choice->upgradeChapterType);
-    const PlayStep step = ClickFrame(BuyPath(kHud, choice->upgradeType));
+    const std::string path = BuyPath(kHud, choice->upgradeType);
+    if (!IsInView(_engine.scene(), path)) return Frame();
+    const PlayStep step = ClickFrame(path);
     bought = step == PlayStep::Done;
     return step;
 }

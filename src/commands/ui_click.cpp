@@ -90,6 +90,15 @@ bool IsOnScreen(const platform::UiElement& element) {
            rect.position.y < screen.Max().y && rect.Max().y > screen.position.y;
 }
 
+bool IsWhollyOnScreen(const platform::UiElement& element) {
+    const platform::UiCanvas* canvas = element.Canvas();
+    if (!canvas) return false;
+    const platform::UiRect rect = element.CanvasRect();
+    const platform::UiRect screen = canvas->RootRect();
+    return rect.position.x >= screen.position.x && rect.position.y >= screen.position.y &&
+           rect.Max().x <= screen.Max().x && rect.Max().y <= screen.Max().y;
+}
+
 UiClick::UiClick(platform::Scene& scene, std::string_view path) {
     const std::vector<UiElement*> found = FindScreenElements(scene, path);
     UiElement* element = nullptr;

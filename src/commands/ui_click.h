@@ -36,6 +36,10 @@ void QueueTap(platform::Input& input, platform::Vec2 screenPoint);
 // element moved off the screen (a closed panel) is out of a player's reach.
 bool IsOnScreen(const platform::UiElement& element);
 
+// Whether the element's whole rect lies on its canvas: a panel still
+// sliding in shows part of a row that a player would wait to see whole.
+bool IsWhollyOnScreen(const platform::UiElement& element);
+
 // "(x, y)", as reasons show a point.
 std::string PointText(platform::Vec2 point);
 
