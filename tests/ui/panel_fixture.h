@@ -27,7 +27,7 @@ namespace panel_test {
 
 // One upgrade of a test catalogue: its cost and value are the same at every
 // level, so what a row shows is what the test wrote.
-struct UpgradeSpec {
+struct TestUpgrade {
     UpgradeType type = UpgradeType::Damage;
     UpgradeChapterType chapter = UpgradeChapterType::Combat;
     float cost = 1.0f;
@@ -35,27 +35,27 @@ struct UpgradeSpec {
     const char* valueFormat = "{0}";
 };
 
-inline UpgradeSO MakeUpgrade(const UpgradeSpec& spec) {
+inline UpgradeSO MakeUpgrade(const TestUpgrade& wanted) {
     UpgradeSO upgrade;
-    upgrade.upgradeName = "Upgrade " + ToString(spec.type);
+    upgrade.upgradeName = "Upgrade " + ToString(wanted.type);
     upgrade.maxLevel = 1;
-    upgrade.valueFormat = spec.valueFormat;
-    upgrade.upgradeType = spec.type;
-    upgrade.upgradeChapterType = spec.chapter;
-    upgrade.upgradeIcon = "icon_" + ToString(spec.type);
+    upgrade.valueFormat = wanted.valueFormat;
+    upgrade.upgradeType = wanted.type;
+    upgrade.upgradeChapterType = wanted.chapter;
+    upgrade.upgradeIcon = "icon_" + ToString(wanted.type);
     const auto flat = [](UpgradeValueType type, float value) {
         return UpgradeValuePair{type, BalanceCalculationType::Arithmetic, value, {0.0f}};
     };
-    upgrade.upgradeValuePairs = {flat(UpgradeValueType::UpgradeCostPermanent, spec.cost),
-                                 flat(UpgradeValueType::UpgradeCost, spec.cost),
-                                 flat(UpgradeValueType::UpgradeValue, spec.value)};
+    upgrade.upgradeValuePairs = {flat(UpgradeValueType::UpgradeCostPermanent, wanted.cost),
+                                 flat(UpgradeValueType::UpgradeCost, wanted.cost),
+                                 flat(UpgradeValueType::UpgradeValue, wanted.value)};
     return upgrade;
 }
 
 // All three chapters, in tab order, holding the given upgrades.
-inline std::shared_ptr<const UpgradeCatalogue> Catalogue(const std::vector<UpgradeSpec>& specs) {
+inline std::shared_ptr<const UpgradeCatalogue> Catalogue(const std::vector<TestUpgrade>& upgrades) {
     auto catalogue = std::make_shared<UpgradeCatalogue>();
-    for (const UpgradeSpec& spec : specs) catalogue->upgrades.push_back(MakeUpgrade(spec));
+    for (const TestUpgrade& wanted : upgrades) catalogue->upgrades.push_back(MakeUpgrade(wanted));
     for (UpgradeChapterType type : kUpgradeChapterTypeTable.Values()) {
         const std::string name = ToString(type);
         catalogue->chapters.push_back({"bg_" + name, "icon_" + name, "row_" + name, type});

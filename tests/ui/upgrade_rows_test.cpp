@@ -18,7 +18,7 @@ namespace {
 
 using panel_test::Catalogue;
 using panel_test::PanelTest;
-using panel_test::UpgradeSpec;
+using panel_test::TestUpgrade;
 
 struct PriceCase {
     const char* name;
