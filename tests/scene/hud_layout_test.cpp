@@ -23,6 +23,7 @@
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scene/assets/asset_folder.h"
+#include "scene/shipped_assets_copy.h"
 #include "support/game_fixture.h"
 #include "ui/game_ui_controller.h"
 
@@ -119,17 +120,9 @@ TEST(HudLayout, TheControllersHoldTheElementsOfTheirNames) {
 
 TEST(HudLayout, AMissingLayoutFileStopsTheStartUpNamingIt) {
     TempFolder dir;
-    const std::filesystem::path folder = dir / "assets";
-    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path folder = CopyShippedAssets(dir.Path());
     std::filesystem::remove(folder / "ui" / "hud.json");
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  (folder / "ui" / "hud.json").string() + ": missing layout file");
-    }
+    EXPECT_EQ(LoadError(folder), (folder / "ui" / "hud.json").string() + ": missing layout file");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/game_context.h"
+#include "scene/shipped_assets_copy.h"
 
 namespace {
 
@@ -61,19 +62,12 @@ class BadMenuAssets : public testing::TestWithParam<BadMenuCase> {};
 TEST_P(BadMenuAssets, StopTheStartUpWithOneLine) {
     const BadMenuCase& c = GetParam();
     TempFolder dir;
-    const std::filesystem::path folder = dir / "assets";
-    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path folder = CopyShippedAssets(dir.Path());
     const std::filesystem::path file = folder / c.file;
     nlohmann::json doc = nlohmann::json::parse(ReadText(file));
     c.damage(doc);
     WriteText(file, doc.dump());
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
-    }
+    EXPECT_EQ(LoadError(folder), file.string() + ": " + c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,17 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MenuLayout, AMissingSettingsLayoutStopsTheStartUpNamingIt) {
     TempFolder dir;
-    const std::filesystem::path folder = dir / "assets";
-    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path folder = CopyShippedAssets(dir.Path());
     std::filesystem::remove(folder / "ui" / "settings.json");
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  (folder / "ui" / "settings.json").string() + ": missing layout file");
-    }
+    EXPECT_EQ(LoadError(folder),
+              (folder / "ui" / "settings.json").string() + ": missing layout file");
 }
 
 TEST(MenuLayout, TheAuthoredTabsHoldEveryKindOfTab) {

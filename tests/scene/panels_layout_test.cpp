@@ -16,6 +16,7 @@
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/game_context.h"
+#include "scene/shipped_assets_copy.h"
 
 namespace {
 
@@ -40,19 +41,12 @@ class BadPanels : public testing::TestWithParam<BadPanelsCase> {};
 TEST_P(BadPanels, StopTheStartUpNamingFileElementAndProblem) {
     const BadPanelsCase& c = GetParam();
     TempFolder dir;
-    const std::filesystem::path folder = dir / "assets";
-    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path folder = CopyShippedAssets(dir.Path());
     const std::filesystem::path file = folder / c.file;
     nlohmann::json doc = nlohmann::json::parse(ReadText(file));
     c.damage(doc);
     WriteText(file, doc.dump());
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
-    }
+    EXPECT_EQ(LoadError(folder), file.string() + ": " + c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,17 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PanelsLayout, AMissingPanelsFileStopsTheStartUpNamingIt) {
     TempFolder dir;
-    const std::filesystem::path folder = dir / "assets";
-    std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
-                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path folder = CopyShippedAssets(dir.Path());
     std::filesystem::remove(folder / "ui" / "panels.json");
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  (folder / "ui" / "panels.json").string() + ": missing layout file");
-    }
+    EXPECT_EQ(LoadError(folder),
+              (folder / "ui" / "panels.json").string() + ": missing layout file");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/game_context.h"
+#include "scene/shipped_assets_copy.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ class ScreensLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(ScreensLayout, StopsTheStartUpNamingTheFileAndTheElement) {
     const LayoutCase& c = GetParam();
     TempFolder dir;
-    const fs::path folder = dir / "assets";
-    fs::copy(ResolveAssetFolder(std::nullopt), folder, fs::copy_options::recursive);
+    const fs::path folder = CopyShippedAssets(dir.Path());
     const fs::path file = folder / "ui" / c.file;
     if (std::string(c.from).empty()) {
         fs::remove(file);
@@ -51,12 +51,7 @@ TEST_P(ScreensLayout, StopsTheStartUpNamingTheFileAndTheElement) {
         content.replace(at, std::string(c.from).size(), c.to);
         std::ofstream(file) << content;
     }
-    try {
-        LoadGameAssets(folder);
-        FAIL() << "loaded";
-    } catch (const platform::JsonError& error) {
-        EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
-    }
+    EXPECT_EQ(LoadError(folder), file.string() + ": " + c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
