@@ -21,6 +21,7 @@
 // One UiElement per object: widgets add it when it is missing, so add it
 // before them outside a build (inside a build the order does not matter).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ public:
 
 protected:
     void OnCreated() override;
+
+private:
+    friend class UiSystem;
+    // A layout pass's memo of CanvasRect(), valid while _passStamp equals the
+    // pass's number (UiSystem::LayOutAll).
+    mutable std::uint64_t _passStamp = 0;
+    mutable UiRect _passRect;
 };
 
 // A new object under parent (nullptr: a root) with a UiElement on it.

@@ -9,9 +9,12 @@
 namespace platform {
 
 void UiLayoutGroup::LayOut() {
+    if (const UiElement* self = element()) LayOutIn(self->CanvasRect());
+}
+
+void UiLayoutGroup::LayOutIn(const UiRect& rect) {
     UiElement* self = element();
     if (self == nullptr) return;
-    const UiRect rect = self->CanvasRect();
 
     _children.clear();
     self->UiChildren(_children);

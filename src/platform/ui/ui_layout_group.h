@@ -40,6 +40,8 @@ public:
     UiAxis axis() const { return _axis; }
     // Places the children now, from this element's current rect.
     void LayOut();
+    // The same, given this element's canvas rect.
+    void LayOutIn(const UiRect& rect);
 
 protected:
     explicit UiLayoutGroup(UiAxis axis) : _axis(axis) {}

@@ -94,9 +94,15 @@ void UiSystem::LayOutAll() {
     _layoutScratch.clear();
     for (const Ref<UiLayoutGroup>& ref : _layouts) {
         UiLayoutGroup* layout = ref.Get();
-        if (!layout->IsActive() || layout->element()->Canvas() == nullptr) continue;
+        if (!layout->IsActive() || layout->element() == nullptr) continue;
+        // One walk up gives the depth and the tree's root element.
         int depth = 0;
-        for (const Transform* t = layout->transform().parent(); t; t = t->parent()) ++depth;
+        const UiElement* root = layout->element();
+        for (const Transform* t = layout->transform().parent(); t; t = t->parent()) {
+            ++depth;
+            if (const UiElement* element = UiElement::Of(t->gameObject())) root = element;
+        }
+        if (root->gameObject().GetComponent<UiCanvas>() == nullptr) continue;
         _layoutScratch.emplace_back(depth, layout);
     }
     // Outer layouts first, so a child layout sees the size its parent gave
@@ -108,7 +114,21 @@ void UiSystem::LayOutAll() {
             _layoutScratch[at] = _layoutScratch[at - 1];
         _layoutScratch[at] = moving;
     }
-    for (const auto& [depth, layout] : _layoutScratch) layout->LayOut();
+    // A layout writes only elements deeper than itself, and the rects kept
+    // for this pass are of layouts and their ancestors, none deeper than the
+    // layout being run: with outer layouts first, no kept rect goes stale.
+    ++_pass;
+    for (const auto& [depth, layout] : _layoutScratch)
+        layout->LayOutIn(PassRect(*layout->element()));
+}
+
+const UiRect& UiSystem::PassRect(const UiElement& element) const {
+    if (element._passStamp != _pass) {
+        const UiElement* parent = element.UiParent();
+        element._passRect = parent ? element.RectIn(PassRect(*parent)) : element.CanvasRect();
+        element._passStamp = _pass;
+    }
+    return element._passRect;
 }
 
 void UiSystem::Register(UiLayoutGroup& layout) { _layouts.emplace_back(layout); }

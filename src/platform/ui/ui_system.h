@@ -23,12 +23,14 @@
 // Pointers handed out here are for use within one call; hold Ref<T> across
 // frames.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
+#include "platform/ui/ui_rect.h"
 
 namespace platform {
 
@@ -83,6 +85,8 @@ private:
     // The button that takes a press at the point, clickable or not, or
     // nullptr when the topmost element has none or nothing is hit.
     UiButton* ButtonAt(Vec2 screenPoint) const;
+    // CanvasRect() of an element, memoised for the current layout pass.
+    const UiRect& PassRect(const UiElement& element) const;
 
     Scene& _scene;
     std::vector<Ref<UiCanvas>> _canvases;  // creation order
@@ -95,6 +99,7 @@ private:
     mutable std::vector<UiCanvas*> _canvasScratch;
     mutable std::vector<UiElement*> _hitScratch;
     std::vector<std::pair<int, UiLayoutGroup*>> _layoutScratch;
+    std::uint64_t _pass = 0;
 };
 
 }  // namespace platform

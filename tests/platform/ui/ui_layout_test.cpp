@@ -170,6 +170,22 @@ TEST_F(LayoutTest, OuterLayoutsRunFirstSoInnerOnesSeeTheirNewSize) {
     EXPECT_THAT(bottom.CanvasRect(), RectNear(Rect(100, 80, 600, 40)));
 }
 
+TEST_F(LayoutTest, EachPassStartsFromTheRectsAsTheyAreNow) {
+    // Rects are kept within one pass; the next pass must not reuse them.
+    auto& outer = AddLayout<UiHorizontalLayout>({{50, 50}});
+    outer.controlChildWidth = true;
+    UiElement& column = *children[0];
+    column.gameObject().AddComponent<UiVerticalLayout>();
+    UiElement& row = MakeElement(scene, "Row", column.gameObject(), Rect(0, 0, 10, 30));
+    UiSystem& system = scene.Service<UiSystem>();
+    system.LayOutAll();
+
+    box.anchoredPosition += Vec2{40.0f, 25.0f};
+    system.LayOutAll();
+    EXPECT_THAT(column.CanvasRect(), RectNear(Rect(140, 75, 600, 50)));
+    EXPECT_THAT(row.CanvasRect(), RectNear(Rect(140, 75, 10, 30)));
+}
+
 TEST_F(LayoutTest, ADisabledLayoutIsNotRunByTheSystem) {
     auto& layout = AddLayout<UiHorizontalLayout>({{100, 50}});
     layout.SetEnabled(false);
