@@ -54,9 +54,15 @@ std::span<const ServiceStep> UiSystem::Steps() const {
 }
 
 void UiSystem::Step(FramePhase phase, const FrameClock&) {
-    LayOutAll();
-    if (phase != FramePhase::Input) return;
+    if (phase != FramePhase::Input) {
+        LayOutAll();
+        return;
+    }
+    // The late pass of the frame before left every layout placed; only a hit
+    // test needs what changed between frames placed as well.
     const std::vector<PointerEvent>& events = _scene.input().frameEvents();
+    if (events.empty()) return;
+    LayOutAll();
     for (std::size_t i = 0; i < events.size(); ++i) HandlePointer(events[i]);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // UiSystem: the scene's UI service. Canvases join it when created. It steps
 //   - in FramePhase::Input, right after the frame's pointer events are
-//     applied: lays out, then reads scene.input().frameEvents() in order and
+//     applied: when there are any, lays out (so hits see changes made
+//     between frames), then reads scene.input().frameEvents() in order and
 //     turns press/release pairs into button clicks;
-//   - in FramePhase::LateFrame: lays out again, so the renderer sees this
-//     frame's changes.
+//   - in FramePhase::LateFrame: lays out, so the renderer and the next
+//     frame see this frame's changes placed.
 //
 // Stacking (topmost first in hit tests; the reverse is the draw order):
 // canvases by sortOrder, higher first, and on equal sortOrder the one
@@ -43,7 +44,7 @@ class UiSystem final : public SceneService {
 public:
     explicit UiSystem(Scene& scene);
 
-    // Input: pointer events reach buttons; both phases lay out first.
+    // Input: pointer events reach buttons; LateFrame: lays out.
     std::span<const ServiceStep> Steps() const override;
     void Step(FramePhase phase, const FrameClock& clock) override;
 

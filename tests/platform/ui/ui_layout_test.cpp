@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/time/headless_driver.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_find.h"
@@ -211,6 +212,31 @@ TEST(LayoutFrameTest, AFrameLaysOutChangesMadeDuringIt) {
     FindElement(scene, "A")->gameObject().SetActive(false);
     driver.StepFrames(1);
     EXPECT_THAT(FindElement(scene, "B")->CanvasRect(), RectNear(Rect(0, 0, 100, 100)));
+}
+
+TEST(LayoutFrameTest, ATapSeesChangesMadeBetweenFramesPlaced) {
+    Engine engine([](Scene& scene) {
+        UiCanvas& canvas = MakeCanvas(scene);
+        UiElement& bar = MakeElement(scene, "Bar", canvas.gameObject(), Rect(0, 0, 1000, 100));
+        bar.gameObject().AddComponent<UiHorizontalLayout>().spacing = 10.0f;
+        for (const char* name : {"A", "B"}) {
+            MakeElement(scene, name, bar.gameObject(), Rect(0, 0, 100, 100))
+                .gameObject()
+                .AddComponent<UiButton>();
+        }
+    });
+    HeadlessDriver driver(engine);
+    Scene& scene = engine.scene();
+    driver.StepFrames(1);
+    int clicks = 0;
+    FindButton(scene, "B")->onClick.Add([&clicks] { ++clicks; });
+
+    // B moves into A's place only when the layout runs again.
+    FindElement(scene, "A")->gameObject().SetActive(false);
+    for (const PointerPhase phase : {PointerPhase::Pressed, PointerPhase::Released})
+        scene.input().Queue(PointerEvent{phase, Vec2{50.0f, 50.0f}});
+    driver.StepFrames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
