@@ -27,11 +27,11 @@ function(zuva_platform_module name)
   set(ZUVA_PLATFORM_MODULES ${ZUVA_PLATFORM_MODULES} PARENT_SCOPE)
 endfunction()
 
-# zuva_test_suite(name DIRS dirs... [EXTRA dirs...] LIBS targets...)
+# zuva_test_suite(name DIRS dirs... [EXTRA dirs...] LIBS targets... [LABELS labels...])
 # One GoogleTest binary from the tests in DIRS (none there: no binary), plus
-# the helpers in EXTRA.
+# the helpers in EXTRA; its tests carry the LABELS.
 function(zuva_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXTRA;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXTRA;LIBS;LABELS" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -50,5 +50,5 @@ function(zuva_test_suite name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "ZUVA_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT "ZUVA_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets" LABELS "${ARG_LABELS}")
 endfunction()
