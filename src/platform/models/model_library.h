@@ -43,6 +43,7 @@ struct PosedPart {
     PrimitiveKind kind = PrimitiveKind::Box;
     Mat4 transform{1.0f};  // unit mesh to model space (size included)
     Color4 color{kColorWhite};
+    float glow = 0.0f;  // 0..1: how much the part shines by itself
 };
 
 // Which clips to sample: `clip` at `time` seconds, blended from `fromClip`
