@@ -1,11 +1,19 @@
 #include "platform/sprites/sprite_library.h"
 
-// Placeholder until the vector sprites land: an empty library.
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sprites/sprite_loader.h"
+#include "platform/sprites/sprite_packer.h"
+#include "platform/sprites/sprite_raster.h"
 
 namespace platform {
 
 struct SpriteLibrary::Data {
-    std::map<std::string, SpriteInfo, std::less<>> sprites;
+    // Name order, which is also the atlas's build order.
+    std::map<std::string, SpriteDefinition, std::less<>> sprites;
 };
 
 const SpriteAtlasEntry* SpriteAtlas::Find(std::string_view name) const {
@@ -18,19 +26,81 @@ SpriteLibrary::~SpriteLibrary() = default;
 SpriteLibrary::SpriteLibrary(SpriteLibrary&&) noexcept = default;
 SpriteLibrary& SpriteLibrary::operator=(SpriteLibrary&&) noexcept = default;
 
-SpriteLibrary SpriteLibrary::LoadFolder(const std::filesystem::path&) { return SpriteLibrary(); }
+SpriteLibrary SpriteLibrary::LoadFolder(const std::filesystem::path& folder) {
+    SpriteLibrary library;
+    for (SpriteDefinition& sprite : LoadSpriteFolder(folder)) {
+        std::string name = sprite.info.name;
+        library._data->sprites.emplace(std::move(name), std::move(sprite));
+    }
+    return library;
+}
 
 const SpriteInfo* SpriteLibrary::Find(std::string_view name) const {
     const auto it = _data->sprites.find(name);
-    return it == _data->sprites.end() ? nullptr : &it->second;
+    return it == _data->sprites.end() ? nullptr : &it->second.info;
 }
 
 std::vector<const SpriteInfo*> SpriteLibrary::All() const {
     std::vector<const SpriteInfo*> all;
-    for (const auto& [name, info] : _data->sprites) all.push_back(&info);
+    all.reserve(_data->sprites.size());
+    for (const auto& [name, sprite] : _data->sprites) all.push_back(&sprite.info);
     return all;
 }
 
-SpriteAtlas SpriteLibrary::BuildAtlas(float) const { return SpriteAtlas{}; }
+namespace {
+
+// Copies image into the atlas at (x, y) and repeats its outermost pixels
+// into the padding around it.
+void Blit(const SpriteImage& image, int x, int y, SpriteAtlas& atlas) {
+    for (int row = -kSpritePadding; row < image.height + kSpritePadding; ++row) {
+        const int sourceRow = std::clamp(row, 0, image.height - 1);
+        for (int column = -kSpritePadding; column < image.width + kSpritePadding; ++column) {
+            const int sourceColumn = std::clamp(column, 0, image.width - 1);
+            const std::uint8_t* source =
+                &image.rgba[(static_cast<std::size_t>(sourceRow) * image.width + sourceColumn) * 4];
+            std::uint8_t* target =
+                &atlas.rgba[(static_cast<std::size_t>(y + row) * atlas.width + (x + column)) * 4];
+            std::memcpy(target, source, 4);
+        }
+    }
+}
+
+}  // namespace
+
+SpriteAtlas SpriteLibrary::BuildAtlas(float scale) const {
+    if (!std::isfinite(scale) || scale <= 0.0f)
+        throw std::invalid_argument("sprite atlas scale must be a finite number above 0, got " +
+                                    std::to_string(scale));
+    std::vector<const SpriteDefinition*> order;
+    std::vector<SpriteImage> images;
+    std::vector<PackSize> sizes;
+    order.reserve(_data->sprites.size());
+    images.reserve(_data->sprites.size());
+    sizes.reserve(_data->sprites.size());
+    for (const auto& [name, sprite] : _data->sprites) {
+        order.push_back(&sprite);
+        images.push_back(RasteriseSprite(sprite, scale));
+        sizes.push_back({images.back().width, images.back().height});
+    }
+    const SpritePacking packing = PackSprites(sizes);
+    SpriteAtlas atlas;
+    atlas.width = packing.width;
+    atlas.height = packing.height;
+    atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+    const Vec2 atlasSize{static_cast<float>(atlas.width), static_cast<float>(atlas.height)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const PackedRect& at = packing.rects[i];
+        Blit(images[i], at.x, at.y, atlas);
+        SpriteAtlasEntry entry;
+        entry.uvMin = Vec2{static_cast<float>(at.x), static_cast<float>(at.y)} / atlasSize;
+        entry.uvMax = Vec2{static_cast<float>(at.x + images[i].width),
+                           static_cast<float>(at.y + images[i].height)} /
+                      atlasSize;
+        entry.size = order[i]->info.size;
+        entry.border = order[i]->info.border;
+        atlas.entries.emplace(order[i]->info.name, entry);
+    }
+    return atlas;
+}
 
 }  // namespace platform

@@ -64,7 +64,10 @@ public:
     std::vector<const SpriteInfo*> All() const;
 
     // Rasterises every sprite at scale × its authored size (antialiased)
-    // and packs them into one atlas.
+    // and packs them into one atlas (its width a power of two, each sprite
+    // with 2 pixels of its own edge around it). Throws std::invalid_argument
+    // for a scale that is not finite and above 0, and std::runtime_error when
+    // the sprites do not fit 4096 × 4096.
     SpriteAtlas BuildAtlas(float scale = 1.0f) const;
 
 private:
