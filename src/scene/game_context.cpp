@@ -5,6 +5,7 @@
 #include "scene/assets/game_properties_asset.h"
 #include "scene/assets/levels_asset.h"
 #include "scene/assets/menu_sections_asset.h"
+#include "scene/assets/sprite_names_check.h"
 #include "scene/assets/upgrade_catalogue_asset.h"
 #include "scene/builders/ad_screen_builder.h"
 #include "scene/builders/hud_builder.h"
@@ -42,5 +43,8 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     builders::CheckUiManagerLayouts(*layouts, uiFolder);
     builders::CheckPanelsLayout(*layouts, uiFolder);
     assets.uiLayouts = std::move(layouts);
+    assets.sprites = std::make_shared<const platform::SpriteLibrary>(
+        platform::SpriteLibrary::LoadFolder(assetFolder / "sprites"));
+    CheckSpriteNames(assets, assetFolder);
     return assets;
 }

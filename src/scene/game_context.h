@@ -12,6 +12,7 @@
 #include "platform/ads/local_online_services.h"
 #include "platform/animation/animator_controller_data.h"
 #include "platform/io/preferences.h"
+#include "platform/sprites/sprite_library.h"
 #include "platform/ui/ui_layout.h"
 #include "progression/upgrade_so.h"
 #include "scene/assets/scene_settings.h"
@@ -33,6 +34,9 @@ struct GameAssets {
     std::shared_ptr<const std::vector<MenuSectionSO>> menuSectionsData;
     // Every screen layout of ui/, with the bindings of the screens checked.
     std::shared_ptr<const platform::UiLayouts> uiLayouts;
+    // The sprites of sprites/ (a window rasterises them; headless runs only
+    // check that every sprite name the data uses is among them).
+    std::shared_ptr<const platform::SpriteLibrary> sprites;
 };
 
 // Throws platform::JsonError naming the file, the field and the problem.

@@ -114,6 +114,13 @@ const UiLayout* UiLayouts::Find(std::string_view name) const {
     return found == _layouts.end() ? nullptr : found->second.get();
 }
 
+std::vector<const UiLayout*> UiLayouts::All() const {
+    std::vector<const UiLayout*> all;
+    all.reserve(_layouts.size());
+    for (const auto& [name, layout] : _layouts) all.push_back(layout.get());
+    return all;
+}
+
 std::shared_ptr<const UiLayout> UiLayouts::FindTemplateOwner(std::string_view templateName) const {
     for (const auto& [name, layout] : _layouts) {
         if (layout->FindTemplate(templateName)) return layout;

@@ -156,6 +156,8 @@ public:
     // The layout holding templateName, or nullptr.
     std::shared_ptr<const UiLayout> FindTemplateOwner(std::string_view templateName) const;
     std::size_t size() const { return _layouts.size(); }
+    // Every layout, in name order.
+    std::vector<const UiLayout*> All() const;
 
 private:
     std::map<std::string, std::shared_ptr<const UiLayout>, std::less<>> _layouts;
