@@ -67,6 +67,14 @@ public:
         }
         return nullptr;
     }
+    // Every live component of type T, added to out.
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* c : _components) {
+            if (!c->IsAlive() || (!includeInactive && !c->IsActive())) continue;
+            if (auto* match = dynamic_cast<T*>(c)) out.push_back(match);
+        }
+    }
     std::size_t ObjectCount() const;  // live objects
 
     // --- builds ---

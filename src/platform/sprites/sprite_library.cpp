@@ -1,9 +1,12 @@
 #include "platform/sprites/sprite_library.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/sprites/sprite_loader.h"
 #include "platform/sprites/sprite_packer.h"
@@ -49,6 +52,9 @@ std::vector<const SpriteInfo*> SpriteLibrary::All() const {
 
 namespace {
 
+// A few threads pay off; more would only crowd a shared machine.
+constexpr unsigned kMaxRasterThreads = 4;
+
 // Copies image into the atlas at (x, y) and repeats its outermost pixels
 // into the padding around it.
 void Blit(const SpriteImage& image, int x, int y, SpriteAtlas& atlas) {
@@ -65,6 +71,24 @@ void Blit(const SpriteImage& image, int x, int y, SpriteAtlas& atlas) {
     }
 }
 
+// Sprites are independent, so they are drawn on a few threads: the atlas
+// is built while the window opens and the player waits for it.
+std::vector<SpriteImage> RasteriseAll(const std::vector<const SpriteDefinition*>& sprites,
+                                      float scale) {
+    std::vector<SpriteImage> images(sprites.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < sprites.size(); i = next++)
+            images[i] = RasteriseSprite(*sprites[i], scale);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRasterThreads);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < sprites.size(); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return images;
+}
+
 }  // namespace
 
 SpriteAtlas SpriteLibrary::BuildAtlas(float scale) const {
@@ -72,16 +96,12 @@ SpriteAtlas SpriteLibrary::BuildAtlas(float scale) const {
         throw std::invalid_argument("sprite atlas scale must be a finite number above 0, got " +
                                     std::to_string(scale));
     std::vector<const SpriteDefinition*> order;
-    std::vector<SpriteImage> images;
-    std::vector<PackSize> sizes;
     order.reserve(_data->sprites.size());
-    images.reserve(_data->sprites.size());
-    sizes.reserve(_data->sprites.size());
-    for (const auto& [name, sprite] : _data->sprites) {
-        order.push_back(&sprite);
-        images.push_back(RasteriseSprite(sprite, scale));
-        sizes.push_back({images.back().width, images.back().height});
-    }
+    for (const auto& [name, sprite] : _data->sprites) order.push_back(&sprite);
+    std::vector<SpriteImage> images = RasteriseAll(order, scale);
+    std::vector<PackSize> sizes;
+    sizes.reserve(images.size());
+    for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
     const SpritePacking packing = PackSprites(sizes);
     SpriteAtlas atlas;
     atlas.width = packing.width;

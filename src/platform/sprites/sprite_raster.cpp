@@ -1,9 +1,11 @@
 #include "platform/sprites/sprite_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -28,31 +30,79 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-// Non-zero winding: the signed count of edges crossing the ray to +x.
-int Winding(Vec2 p, const std::vector<Vec2>& points) {
-    int winding = 0;
-    const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 a = points[i];
-        const Vec2 b = points[(i + 1) % n];
-        const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (a.y <= p.y) {
-            if (b.y > p.y && side > 0.0f) ++winding;
-        } else if (b.y <= p.y && side < 0.0f) {
-            --winding;
+// A polygon or a line, prepared once per row of pixels: the segments near
+// enough to the row to reach it with the stroke, and where each of the
+// row's four sample lines crosses the outline (for the fill). A pixel's
+// fill is then its 4 × 4 samples by non-zero winding, whatever the outline.
+class PathRow {
+public:
+    explicit PathRow(const SpriteShape& shape) {
+        const std::size_t n = shape.points.size();
+        const bool closed = shape.type == SpriteShapeType::Polygon || shape.closed;
+        for (std::size_t i = 0; i < (closed ? n : n - 1); ++i)
+            _segments.push_back({shape.points[i], shape.points[(i + 1) % n]});
+    }
+
+    // y: the row of pixels; reach: how far the stroke reaches, authored pixels.
+    void Prepare(int y, Vec2 toPixels, float reach, bool fill) {
+        const float top = static_cast<float>(y) / toPixels.y;
+        const float bottom = static_cast<float>(y + 1) / toPixels.y;
+        _near.clear();
+        for (const Segment& s : _segments) {
+            if (std::min(s.a.y, s.b.y) - reach <= bottom && std::max(s.a.y, s.b.y) + reach >= top)
+                _near.push_back(&s);
+        }
+        if (!fill) return;
+        for (int sub = 0; sub < 4; ++sub) {
+            const float sampleY =
+                (static_cast<float>(y) + (static_cast<float>(sub) + 0.5f) * 0.25f) / toPixels.y;
+            std::vector<Crossing>& crossings = _crossings[sub];
+            crossings.clear();
+            for (const Segment& s : _segments) {
+                const bool down = s.a.y <= sampleY && s.b.y > sampleY;
+                const bool up = s.b.y <= sampleY && s.a.y > sampleY;
+                if (!down && !up) continue;
+                const float x = s.a.x + (sampleY - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y);
+                crossings.push_back({x, down ? 1 : -1});
+            }
         }
     }
-    return winding;
-}
 
-float PolylineDistance(Vec2 p, const std::vector<Vec2>& points, bool closed) {
-    float best = std::numeric_limits<float>::max();
-    const std::size_t n = points.size();
-    const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i)
-        best = std::min(best, SegmentDistance(p, points[i], points[(i + 1) % n]));
-    return best;
-}
+    // The share of pixel x's samples inside the outline.
+    float Fill(int x, Vec2 toPixels) const {
+        int inside = 0;
+        for (const std::vector<Crossing>& crossings : _crossings) {
+            for (int sub = 0; sub < 4; ++sub) {
+                const float sampleX =
+                    (static_cast<float>(x) + (static_cast<float>(sub) + 0.5f) * 0.25f) / toPixels.x;
+                int winding = 0;
+                for (const Crossing& c : crossings) winding += c.x > sampleX ? c.direction : 0;
+                inside += winding != 0 ? 1 : 0;
+            }
+        }
+        return static_cast<float>(inside) / 16.0f;
+    }
+
+    // Distance from p to the outline, or the largest float when no segment is near.
+    float Distance(Vec2 p) const {
+        float best = std::numeric_limits<float>::max();
+        for (const Segment* s : _near) best = std::min(best, SegmentDistance(p, s->a, s->b));
+        return best;
+    }
+
+private:
+    struct Segment {
+        Vec2 a;
+        Vec2 b;
+    };
+    struct Crossing {
+        float x = 0.0f;
+        int direction = 0;
+    };
+    std::vector<Segment> _segments;
+    std::vector<const Segment*> _near;
+    std::array<std::vector<Crossing>, 4> _crossings;
+};
 
 // An approximation that is exact on the outline and close near it, which is
 // where the ramp and the stroke read it.
@@ -71,7 +121,9 @@ float RoundedRectDistance(Vec2 p, const Vec4& rect, float radius) {
     return glm::length(glm::max(q, Vec2{0.0f})) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-Coverage ShapeCoverage(const SpriteShape& shape, Vec2 p, float pixel) {
+// Circles, ellipses, rects and rings: a ramp one pixel wide across the
+// signed distance.
+Coverage AnalyticCoverage(const SpriteShape& shape, Vec2 p, float pixel) {
     float sd = 0.0f;
     switch (shape.type) {
         case SpriteShapeType::Circle: sd = glm::length(p - shape.center) - shape.radius; break;
@@ -80,23 +132,8 @@ Coverage ShapeCoverage(const SpriteShape& shape, Vec2 p, float pixel) {
         case SpriteShapeType::Ring:
             sd = std::abs(glm::length(p - shape.center) - shape.radius) - shape.width * 0.5f;
             break;
-        case SpriteShapeType::Line: return {0.0f, PolylineDistance(p, shape.points, shape.closed)};
-        case SpriteShapeType::Polygon: {
-            const float edge = PolylineDistance(p, shape.points, true);
-            // Samples 4 × 4 lie within 0.53 pixels of the centre: farther from
-            // every edge, they all share the centre's winding.
-            if (!shape.hasFill) return {0.0f, edge};
-            if (edge > 0.75f * pixel) return {Winding(p, shape.points) != 0 ? 1.0f : 0.0f, edge};
-            int inside = 0;
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    const Vec2 offset{(static_cast<float>(sx) - 1.5f) * 0.25f,
-                                      (static_cast<float>(sy) - 1.5f) * 0.25f};
-                    if (Winding(p + offset * pixel, shape.points) != 0) ++inside;
-                }
-            }
-            return {static_cast<float>(inside) / 16.0f, edge};
-        }
+        case SpriteShapeType::Line:
+        case SpriteShapeType::Polygon: assert(false && "paths are sampled by PathRow"); break;
     }
     return {Ramp(sd, pixel), std::abs(sd)};
 }
@@ -189,11 +226,21 @@ void PaintShape(const SpriteShape& shape, Vec2 toPixels, int width, int height,
     const PreparedPaint fill = Prepare(shape.fill);
     const Vec4 strokeColor = Premultiplied(shape.stroke.color);
     const float halfStroke = shape.stroke.width * 0.5f;
+    const bool path = shape.type == SpriteShapeType::Polygon || shape.type == SpriteShapeType::Line;
+    std::optional<PathRow> row;
+    if (path) row.emplace(shape);
     for (int y = y0; y < y1; ++y) {
+        if (row) row->Prepare(y, toPixels, halfStroke + pixel, shape.hasFill);
         for (int x = x0; x < x1; ++x) {
             const Vec2 p{(static_cast<float>(x) + 0.5f) / toPixels.x,
                          (static_cast<float>(y) + 0.5f) / toPixels.y};
-            const Coverage coverage = ShapeCoverage(shape, p, pixel);
+            Coverage coverage;
+            if (row) {
+                coverage.fill = shape.hasFill ? row->Fill(x, toPixels) : 0.0f;
+                coverage.edge = shape.hasStroke ? row->Distance(p) : 0.0f;
+            } else {
+                coverage = AnalyticCoverage(shape, p, pixel);
+            }
             Vec4 source{0.0f};
             if (shape.hasFill && coverage.fill > 0.0f) source = fill.At(p) * coverage.fill;
             if (shape.hasStroke) {
