@@ -93,8 +93,8 @@ void ExpectSoundAtlas(const platform::SpriteLibrary& library, const SpriteAtlas&
     }
     for (int y = 0; y < atlas.height; ++y) {
         for (int x = 0; x < atlas.width; ++x) {
-            if (!inCell[static_cast<std::size_t>(y) * atlas.width + x])
-                ASSERT_EQ(Pixel(atlas, x, y)[3], 0) << x << "," << y;
+            if (inCell[static_cast<std::size_t>(y) * atlas.width + x]) continue;
+            ASSERT_EQ(Pixel(atlas, x, y)[3], 0) << x << "," << y;
         }
     }
 }
@@ -102,7 +102,7 @@ void ExpectSoundAtlas(const platform::SpriteLibrary& library, const SpriteAtlas&
 std::string Disc(const std::string& name, int w, int h, const std::string& colour) {
     return R"({"name": ")" + name + R"(", "size": [)" + std::to_string(w) + ", " +
            std::to_string(h) +
-           R"(], "border": [2, 2, 2, 2], "shapes": [{"type": "ellipse", "center": [)" +
+           R"(], "border": [1, 1, 1, 1], "shapes": [{"type": "ellipse", "center": [)" +
            std::to_string(w / 2.0) + ", " + std::to_string(h / 2.0) + R"(], "radii": [)" +
            std::to_string(w / 2.0) + ", " + std::to_string(h / 2.0) + R"(], "fill": ")" + colour +
            R"("}]})";
