@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -77,15 +79,24 @@ std::vector<SpriteImage> RasteriseAll(const std::vector<const SpriteDefinition*>
                                       float scale) {
     std::vector<SpriteImage> images(sprites.size());
     std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
     const auto work = [&] {
-        for (std::size_t i = next++; i < sprites.size(); i = next++)
-            images[i] = RasteriseSprite(*sprites[i], scale);
+        try {
+            for (std::size_t i = next++; i < sprites.size(); i = next++)
+                images[i] = RasteriseSprite(*sprites[i], scale);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            failure = std::current_exception();
+            next = sprites.size();
+        }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRasterThreads);
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads && t < sprites.size(); ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
     return images;
 }
 
@@ -98,11 +109,15 @@ SpriteAtlas SpriteLibrary::BuildAtlas(float scale) const {
     std::vector<const SpriteDefinition*> order;
     order.reserve(_data->sprites.size());
     for (const auto& [name, sprite] : _data->sprites) order.push_back(&sprite);
-    std::vector<SpriteImage> images = RasteriseAll(order, scale);
+    // Packed before drawing: sprites that cannot fit are refused before any
+    // pixel is paid for.
     std::vector<PackSize> sizes;
-    sizes.reserve(images.size());
-    for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
+    sizes.reserve(order.size());
+    for (const SpriteDefinition* sprite : order)
+        sizes.push_back({ScaledSpriteSide(sprite->info.size.x, scale),
+                         ScaledSpriteSide(sprite->info.size.y, scale)});
     const SpritePacking packing = PackSprites(sizes);
+    const std::vector<SpriteImage> images = RasteriseAll(order, scale);
     SpriteAtlas atlas;
     atlas.width = packing.width;
     atlas.height = packing.height;

@@ -258,7 +258,10 @@ void PaintShape(const SpriteShape& shape, Vec2 toPixels, int width, int height,
 }  // namespace
 
 int ScaledSpriteSide(float side, float scale) {
-    return std::max(1, static_cast<int>(std::lround(side * scale)));
+    // Capped far past any atlas, so an absurd scale is refused by the packer
+    // instead of overflowing here.
+    const double pixels = std::min(static_cast<double>(side) * scale, 1e7);
+    return std::max(1, static_cast<int>(std::lround(pixels)));
 }
 
 SpriteImage RasteriseSprite(const SpriteDefinition& sprite, float scale) {

@@ -148,6 +148,11 @@ TEST_F(SpriteAtlasBuild, HoldsEachSpritesOwnPixels) {
     EXPECT_EQ(atlas.Find("missing"), nullptr);
 }
 
+TEST_F(SpriteAtlasBuild, RefusesAScaleAtWhichTheSpritesCannotFit) {
+    EXPECT_THROW(library.BuildAtlas(100.0f), std::runtime_error);
+    EXPECT_THROW(library.BuildAtlas(1e30f), std::runtime_error);
+}
+
 TEST(SpriteAtlas, AnEmptyLibraryGivesAnEmptyAtlas) {
     const SpriteAtlas atlas = platform::SpriteLibrary().BuildAtlas(1.0f);
     EXPECT_TRUE(atlas.entries.empty());
