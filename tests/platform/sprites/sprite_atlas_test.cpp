@@ -26,10 +26,11 @@ struct PixelRect {
 };
 
 PixelRect PixelsOf(const SpriteAtlas& atlas, const SpriteAtlasEntry& entry) {
-    return {static_cast<int>(std::lround(entry.uvMin.x * atlas.width)),
-            static_cast<int>(std::lround(entry.uvMin.y * atlas.height)),
-            static_cast<int>(std::lround(entry.uvMax.x * atlas.width)),
-            static_cast<int>(std::lround(entry.uvMax.y * atlas.height))};
+    const platform::Vec2 size{static_cast<float>(atlas.width), static_cast<float>(atlas.height)};
+    const platform::Vec2 lo = entry.uvMin * size;
+    const platform::Vec2 hi = entry.uvMax * size;
+    return {static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
+            static_cast<int>(std::lround(hi.x)), static_cast<int>(std::lround(hi.y))};
 }
 
 const std::uint8_t* Pixel(const SpriteAtlas& atlas, int x, int y) {
