@@ -9,7 +9,9 @@
 #include "commands/exit_status.h"
 #include "commands/run_command.h"
 #include "commands/simulate_command.h"
+#include "commands/services_settings.h"
 #include "commands/upgrades_command.h"
+#include "commands/window_commands.h"
 #include "platform/io/json_error.h"
 #include "scene/assets/asset_folder.h"
 #include "scene/game_context.h"
@@ -27,7 +29,8 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors,
+                   const WindowCommands* window) {
     CLI::App app{"Zuva: ride through endless ruins, throw bolts, grow stronger."};
     app.require_subcommand(0, 1);
     // The global options may follow the command too: a command hands what it
@@ -47,6 +50,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     UpgradesCommand upgrades(app);
     SimulateCommand simulate(app);
     RunCommand run(app);
+    PlayCommand play(app);
+    ScreenshotCommand screenshot(app);
 
     try {
         app.parse(argc, argv);
@@ -71,6 +76,23 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (simulate.IsChosen()) return simulate.Run(assets, dataDir, out, errors);
     if (run.IsChosen()) return run.Run(assets, dataDir, out, errors);
 
-    errors << "zuva: the windowed game is not built yet; see --help for the commands.\n";
-    return kExitUsage;
+    const bool shooting = screenshot.IsChosen();
+    if (!window || !(shooting ? window->screenshot : window->play)) {
+        errors << "zuva: this program has no window; the headless commands are `zuva simulate` "
+                  "and `zuva run --script FILE`\n";
+        return kExitUsage;
+    }
+    ServicesSettings services;
+    if (const std::string error = ReadServicesSettings(services); !error.empty()) {
+        errors << "zuva: " << error << '\n';
+        return kExitUsage;
+    }
+    if (shooting) {
+        screenshot.settings().dataDir = dataDir;
+        screenshot.settings().services = services;
+        return window->screenshot(assets, screenshot.settings(), out, errors);
+    }
+    play.settings().dataDir = dataDir;
+    play.settings().services = services;
+    return window->play(assets, play.settings(), out, errors);
 }

@@ -5,5 +5,10 @@
 
 #include <iosfwd>
 
-// argv[0] is the program's name, as main receives it.
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors);
+struct WindowCommands;
+
+// argv[0] is the program's name, as main receives it. Without window
+// commands (a program or test built without a display), `zuva`, `play` and
+// `screenshot` are refused with one line naming the headless commands.
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& errors,
+                   const WindowCommands* window = nullptr);

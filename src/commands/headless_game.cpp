@@ -38,7 +38,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const GameAssets& assets,
                                                   std::string& error) {
     std::unique_ptr<HeadlessGame> game(new HeadlessGame());
     fs::path folder;
-    if (options.dataDir) {
+    if (options.dataDir || options.playerFolder) {
         const platform::DataFolderResult resolved =
             platform::DataFolder::Resolve(kDataFolderNames, options.dataDir);
         if (!resolved.Ok()) {

@@ -33,8 +33,12 @@ public:
 };
 
 struct HeadlessGameOptions {
-    // Empty: a fresh temporary folder (a new player), removed afterwards.
+    // Empty: a fresh temporary folder (a new player), removed afterwards,
+    // or with playerFolder the player's own folder.
     std::optional<std::string> dataDir;
+    // The window plays in the player's real folder, chosen as the data
+    // folder rules say ($ZUVA_DATA_DIR, $XDG_DATA_HOME, ~/.local/share).
+    bool playerFolder = false;
     // Names the temporary folder, e.g. "zuva-simulate".
     std::string tempPrefix;
     std::uint64_t seed = 1;

@@ -35,6 +35,8 @@ InterruptSignals::~InterruptSignals() {
 
 int InterruptSignals::Caught() { return caughtSignal; }
 
+void InterruptSignals::Clear() { caughtSignal = 0; }
+
 void InterruptSignals::DieByCaughtSignal() {
     const int signal = caughtSignal;
     if (signal == 0) return;

@@ -17,6 +17,9 @@ public:
 
     // The signal that came, or 0.
     static int Caught();
+    // Forgets the signal: for a command that takes it as a request to stop
+    // and ends with its own status (the window saves and quits).
+    static void Clear();
 
     // With the default action back, raises the caught signal again; returns
     // only when no signal was caught or the signal did not end the process.

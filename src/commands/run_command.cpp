@@ -16,19 +16,57 @@
 #include "platform/io/read_whole_file.h"
 #include "platform/log/log.h"
 
-int RunScript(const GameAssets& assets, const ScriptOptions& options, std::ostream& out,
-              std::ostream& errors) {
+std::optional<ParsedScript> LoadScript(const std::string& scriptFile, std::ostream& errors,
+                                       int& status) {
     std::string readError;
-    const std::optional<std::string> text = platform::ReadWholeFile(options.scriptFile, &readError);
+    const std::optional<std::string> text = platform::ReadWholeFile(scriptFile, &readError);
     if (!text) {
         errors << "zuva: --script: " << readError << '\n';
-        return kExitUsage;
+        status = kExitUsage;
+        return std::nullopt;
     }
-    const ParsedScript script = ParseScript(*text);
+    ParsedScript script = ParseScript(*text);
     if (!script.error.empty()) {
-        errors << options.scriptFile << ':' << script.errorLine << ": " << script.error << '\n';
-        return kExitBadData;
+        errors << scriptFile << ':' << script.errorLine << ": " << script.error << '\n';
+        status = kExitBadData;
+        return std::nullopt;
     }
+    return script;
+}
+
+ScriptEnd PlayScriptLines(const ParsedScript& script, ScriptRunner& runner,
+                          const std::string& scriptFile, std::ostream& errors) {
+    ScriptEnd end;
+    for (const ScriptLine& line : script.lines) {
+        end.line = line.number;
+        if (InterruptSignals::Caught() != 0) {
+            end.interrupted = true;
+            return end;
+        }
+        std::string reason;
+        const LineResult result = runner.Run(line, reason);
+        if (result == LineResult::Next) continue;
+        if (result == LineResult::Quit) {
+            end.quit = true;
+            return end;
+        }
+        if (result == LineResult::Interrupted) {
+            end.interrupted = true;
+            return end;
+        }
+        errors << scriptFile << ':' << line.number << ": " << reason << '\n';
+        end.status = result == LineResult::NotSaved ? kExitNotSaved : kExitBadData;
+        return end;
+    }
+    end.interrupted = InterruptSignals::Caught() != 0;
+    return end;
+}
+
+int RunScript(const GameAssets& assets, const ScriptOptions& options, std::ostream& out,
+              std::ostream& errors) {
+    int status = kExitOk;
+    const std::optional<ParsedScript> script = LoadScript(options.scriptFile, errors, status);
+    if (!script) return status;
 
     // Made before the temporary folder, so a signal's handler stays in place
     // until the folder is gone.
@@ -49,23 +87,13 @@ int RunScript(const GameAssets& assets, const ScriptOptions& options, std::ostre
     if (options.testHook) options.testHook();
 
     ScriptRunner runner(game->engine(), game->driver(), out);
-    int at = 0;
-    for (const ScriptLine& line : script.lines) {
-        at = line.number;
-        if (InterruptSignals::Caught() != 0) break;
-        std::string reason;
-        const LineResult result = runner.Run(line, reason);
-        if (result == LineResult::Next) continue;
-        if (result == LineResult::Quit) return kExitOk;
-        if (result == LineResult::Interrupted) break;
-        errors << options.scriptFile << ':' << line.number << ": " << reason << '\n';
-        return result == LineResult::NotSaved ? kExitNotSaved : kExitBadData;
-    }
-    if (InterruptSignals::Caught() != 0) {
-        errors << "zuva run: stopped by a signal at " << options.scriptFile << ':' << at << '\n';
+    const ScriptEnd end = PlayScriptLines(*script, runner, options.scriptFile, errors);
+    if (end.interrupted) {
+        errors << "zuva run: stopped by a signal at " << options.scriptFile << ':' << end.line
+               << '\n';
         return 128 + InterruptSignals::Caught();
     }
-    return kExitOk;
+    return end.status;
 }
 
 RunCommand::RunCommand(CLI::App& app)

@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "commands/script/script.h"
 #include "commands/subcommand.h"
 #include "scene/game_context.h"
+
+class ScriptRunner;
 
 struct ScriptOptions {
     // As given on the command line: messages name it so.
@@ -33,6 +36,28 @@ struct ScriptOptions {
 // (InterruptSignals::Caught() tells the caller to die by it).
 int RunScript(const GameAssets& assets, const ScriptOptions& options, std::ostream& out,
               std::ostream& errors);
+
+// Reads and checks the whole script named on the command line. On failure
+// writes the one line (`zuva: --script: ...` or `FILE:LINE: reason`), sets
+// status (kExitUsage, kExitBadData) and returns nothing.
+std::optional<ParsedScript> LoadScript(const std::string& scriptFile, std::ostream& errors,
+                                       int& status);
+
+// How playing a script's lines ended.
+struct ScriptEnd {
+    // kExitOk (the end or `quit`), kExitBadData or kExitNotSaved; the reason
+    // is written as `FILE:LINE: reason`.
+    int status = 0;
+    bool quit = false;
+    // The runner's frames stopped (a signal, a closed window).
+    bool interrupted = false;
+    // The line being played when it stopped.
+    int line = 0;
+};
+
+// Plays every line through the runner, in any window or none.
+ScriptEnd PlayScriptLines(const ParsedScript& script, ScriptRunner& runner,
+                          const std::string& scriptFile, std::ostream& errors);
 
 class RunCommand final : public Subcommand {
 public:

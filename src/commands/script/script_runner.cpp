@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -41,14 +42,23 @@ platform::UiCanvas* FirstScreenCanvas(platform::Scene& scene) {
 
 ScriptRunner::ScriptRunner(platform::Engine& engine, platform::HeadlessDriver& driver,
                            std::ostream& out)
-    : _engine(engine), _driver(driver), _out(out) {}
+    : ScriptRunner(
+          engine,
+          [&driver] {
+              driver.StepFrames(1);
+              return true;
+          },
+          out) {}
+
+ScriptRunner::ScriptRunner(platform::Engine& engine, FrameStep step, std::ostream& out)
+    : _engine(engine), _step(std::move(step)), _out(out) {}
 
 bool ScriptRunner::Frame() {
     const int built = _engine.scenesBuilt();
-    _driver.StepFrames(1);
+    if (!_step()) return false;
     // A rebuilt scene (back to the menu) shows only after its first frame
     // has built its tabs and sections, as the program's first scene does.
-    if (_engine.scenesBuilt() != built) _driver.StepFrames(1);
+    if (_engine.scenesBuilt() != built && !_step()) return false;
     return InterruptSignals::Caught() == 0;
 }
 

@@ -4,11 +4,12 @@
 // pointer events, so the UI hit test and the world input decide what they
 // touch, exactly as in a window.
 //
-// Holds the engine and driver for its lifetime; reads the game through the
+// Holds the engine and driver (or frame step) for its lifetime; reads the game through the
 // managers' instances afresh at every command, since leaving a run rebuilds
 // the scene.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -34,7 +35,13 @@ public:
     // of real time at a time scale of 0 is a script that would never end.
     static constexpr std::int64_t kMaxStalledFrames = 3600;
 
+    // Steps one frame; false when frames can no longer be stepped (the
+    // window closed), which ends the line as Interrupted.
+    using FrameStep = std::function<bool()>;
+
     ScriptRunner(platform::Engine& engine, platform::HeadlessDriver& driver, std::ostream& out);
+    // Frames come from elsewhere: a window steps them at real speed.
+    ScriptRunner(platform::Engine& engine, FrameStep step, std::ostream& out);
 
     // Runs one line; on Failed and NotSaved, reason says why (without the
     // file and line, which the caller puts in front).
@@ -58,6 +65,6 @@ private:
     void QueueTap(platform::Vec2 screenPoint);
 
     platform::Engine& _engine;
-    platform::HeadlessDriver& _driver;
+    FrameStep _step;
     std::ostream& _out;
 };

@@ -59,6 +59,10 @@ void UiCanvas::SetMatchWidthOrHeight(float match) {
 
 float UiCanvas::ScaleFactor() const {
     if (_mode == UiCanvasMode::World) return 1.0f;
+    if (_fit) {
+        return std::min(_surfaceSize.x / _referenceResolution.x,
+                        _surfaceSize.y / _referenceResolution.y);
+    }
     const float logWidth = std::log2(_surfaceSize.x / _referenceResolution.x);
     const float logHeight = std::log2(_surfaceSize.y / _referenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * _match);

@@ -8,7 +8,11 @@
 // space: scale = 2^lerp(log2(w / refW), log2(h / refH), match). The canvas
 // then spans surface / scale canvas units, so with match-height a wider
 // screen shows more canvas to the sides and the height is always the
-// reference height. Canvas (0, 0) is the screen's top-left pixel.
+// reference height. Canvas (0, 0) is the screen's top-left pixel. With fit
+// on, the match follows the surface instead: the width on surfaces narrower
+// than the reference's shape, the height on wider ones, so the whole
+// reference area is always on the screen (the canvas grows past it along
+// the other side).
 //
 // World mode: the canvas is a rect in the scene (health bars, floating
 // numbers). It spans worldSize × pixelsPerUnit canvas units and lies in its
@@ -47,6 +51,9 @@ public:
     // 0 matches the width, 1 the height; clamped into [0, 1].
     void SetMatchWidthOrHeight(float match);
     float matchWidthOrHeight() const { return _match; }
+    // Overrides the match, as above.
+    void SetFitReference(bool fit) { _fit = fit; }
+    bool fitReference() const { return _fit; }
     // Screen pixels per canvas unit; 1 in world mode.
     float ScaleFactor() const;
 
@@ -84,6 +91,7 @@ private:
     Vec2 _surfaceSize = kReferenceResolution;
     Vec2 _referenceResolution = kReferenceResolution;
     float _match = 1.0f;
+    bool _fit = false;
     Vec2 _worldSize{1.0f, 1.0f};
     float _pixelsPerUnit = 100.0f;
     bool _ownSurface = false;

@@ -54,7 +54,8 @@ void CheckHudLayout(const platform::UiLayouts& layouts, const std::filesystem::p
 platform::GameObject& BuildScreenCanvas(platform::Scene& scene) {
     platform::GameObject& canvasObject = scene.CreateObject("ScreenCanvas");
     canvasObject.SetLayer(layers::kUi);
-    canvasObject.AddComponent<platform::UiCanvas>();
+    // Every screen is laid out to be seen whole, on any window shape.
+    canvasObject.AddComponent<platform::UiCanvas>().SetFitReference(true);
     return canvasObject;
 }
 

@@ -218,6 +218,7 @@ struct ScaleCase {
     float match;
     float scale;
     Vec2 canvasSize;
+    bool fit = false;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
@@ -229,6 +230,7 @@ TEST_P(CanvasScaleTest, ScalesReferenceToSurface) {
     Scene scene;
     UiCanvas& canvas = MakeCanvas(scene);
     canvas.SetMatchWidthOrHeight(c.match);
+    canvas.SetFitReference(c.fit);
     canvas.SetSurfaceSize(c.width, c.height);
     EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(canvas.CanvasSize().x, c.canvasSize.x, 1e-2f);
@@ -258,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"LandscapeMatchHeight", 1920, 1080, 1.0f, 0.5625f, {3413.333f, 1920}},
         // Twice the width, same height, half-way match: 2^0.5.
         ScaleCase{"HalfwayBlendIsLogarithmic", 2160, 1920, 0.5f, 1.41421f, {1527.35f, 1357.65f}},
-        ScaleCase{"MatchClampedAboveOne", 1080, 2400, 7.0f, 1.25f, {864, 1920}}),
+        ScaleCase{"MatchClampedAboveOne", 1080, 2400, 7.0f, 1.25f, {864, 1920}},
+        // Fit keeps the whole reference on the screen whatever the match says.
+        ScaleCase{"FitTallPhoneMatchesWidth", 1080, 2400, 1.0f, 1.0f, {1080, 2400}, true},
+        ScaleCase{"FitNarrowWindowMatchesWidth", 540, 1200, 1.0f, 0.5f, {1080, 2400}, true},
+        ScaleCase{"FitLandscapeMatchesHeight", 1920, 1080, 0.0f, 0.5625f, {3413.333f, 1920}, true},
+        ScaleCase{"FitExactShapeShowsTheReference", 540, 960, 0.0f, 0.5f, {1080, 1920}, true}),
     [](const testing::TestParamInfo<ScaleCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(UiCanvasTest, RefusesBadSettingsWithAWarning) {
