@@ -5,6 +5,7 @@
 #include "commands/app_identity.h"
 #include "commands/command_line.h"
 #include "commands/interrupt_signals.h"
+#include "commands/window/window_command_table.h"
 #include "platform/log/log.h"
 
 // Bad input and bad data are caught and reported where they arise; whatever
@@ -12,7 +13,8 @@
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     platform::Log::SetName(kAppName);
-    const int status = RunCommandLine(argc, argv, std::cout, std::cerr);
+    const WindowCommands window = WindowCommandTable();
+    const int status = RunCommandLine(argc, argv, std::cout, std::cerr, &window);
     // A command stopped by a signal has cleaned up; now die by it.
     std::cout.flush();
     InterruptSignals::DieByCaughtSignal();

@@ -77,7 +77,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (run.IsChosen()) return run.Run(assets, dataDir, out, errors);
 
     const bool shooting = screenshot.IsChosen();
-    if (!window || !(shooting ? window->screenshot : window->play)) {
+    if (!window || !(shooting ? static_cast<bool>(window->screenshot)
+                              : static_cast<bool>(window->play))) {
         errors << "zuva: this program has no window; the headless commands are `zuva simulate` "
                   "and `zuva run --script FILE`\n";
         return kExitUsage;

@@ -1,0 +1,67 @@
+#include <optional>
+#include <ostream>
+
+#include "commands/exit_status.h"
+#include "commands/interrupt_signals.h"
+#include "commands/run_command.h"
+#include "commands/script/script_runner.h"
+#include "commands/window/window_command_table.h"
+#include "platform/app/offscreen_target.h"
+#include "platform/app/surface_service.h"
+
+int TakeScreenshot(const GameAssets& assets, const ScreenshotOptions& options, std::ostream& out,
+                   std::ostream& errors) {
+    int status = kExitOk;
+    std::optional<ParsedScript> script;
+    if (!options.scriptFile.empty()) {
+        script = LoadScript(options.scriptFile, errors, status);
+        if (!script) return status;
+    }
+
+    const InterruptSignals interrupts;
+    WindowedGameSettings settings;
+    settings.window = platform::WindowSettings{
+        .width = options.size.width, .height = options.size.height, .hidden = true};
+    settings.game = HeadlessGameOptions{.dataDir = options.dataDir,
+                                        .tempPrefix = "zuva-screenshot",
+                                        .seed = options.seed,
+                                        .services = options.services};
+    const std::unique_ptr<WindowedGame> game =
+        WindowedGame::Open(assets, settings, errors, status);
+    if (!game) return status;
+    std::string error;
+    const std::unique_ptr<platform::OffscreenTarget> target =
+        platform::OffscreenTarget::Make(options.size.width, options.size.height, error);
+    if (!target) {
+        errors << "zuva: --size " << options.size.width << 'x' << options.size.height << ": "
+               << error << '\n';
+        return kExitUsage;
+    }
+
+    // The script plays as `zuva run` plays it, undrawn, on the picture's surface.
+    auto& surface = game->engine().Service<platform::SurfaceService>();
+    surface.SetSize(options.size.width, options.size.height);
+    surface.SetDrawing(false);
+    game->driver().StepFrames(1);  // the menu's first frame
+    if (script) {
+        ScriptRunner runner(game->engine(), game->driver(), out);
+        const ScriptEnd end = PlayScriptLines(*script, runner, options.scriptFile, errors);
+        if (end.interrupted) {
+            errors << "zuva screenshot: stopped by a signal at " << options.scriptFile << ':'
+                   << end.line << '\n';
+            return 128 + InterruptSignals::Caught();
+        }
+        if (end.status != kExitOk) return end.status;
+    }
+
+    surface.SetDrawing(true);
+    target->Bind();
+    game->driver().StepFrames(1);
+    target->Unbind();
+    if (!platform::WritePng(options.outFile, options.size.width, options.size.height,
+                            target->Read(), error)) {
+        errors << "zuva: --out: " << error << '\n';
+        return kExitUsage;
+    }
+    return kExitOk;
+}
