@@ -31,7 +31,8 @@ endfunction()
 # One GoogleTest binary from the tests in DIRS (none there: no binary), plus
 # the helpers in EXTRA; its tests carry the LABELS.
 function(zuva_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXTRA;LIBS;LABELS" ${ARGN})
+  # ENVIRONMENT: one more variable NAME=VALUE for the suite's tests.
+  cmake_parse_arguments(ARG "" "ENVIRONMENT" "DIRS;EXTRA;LIBS;LABELS" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -48,7 +49,12 @@ function(zuva_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
     GTest::gtest_main zuva_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(more_env "")
+  if(ARG_ENVIRONMENT)
+    set(more_env ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "ZUVA_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets" LABELS "${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "ZUVA_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets" LABELS "${ARG_LABELS}"
+    ${more_env})
 endfunction()

@@ -12,12 +12,14 @@
 # were never refreshed that upgraded dozens of system packages.
 set -euo pipefail
 
+# libgl1-mesa-dri holds Mesa's software GL (swrast/llvmpipe) that the window
+# and the render tests draw with under Xvfb.
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 pkg-config
   libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth locales
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri locales
 )
 # Tests check that save files do not depend on the process locale.
 test_locale="de_DE.UTF-8"

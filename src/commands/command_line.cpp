@@ -8,8 +8,8 @@
 
 #include "commands/exit_status.h"
 #include "commands/run_command.h"
-#include "commands/simulate_command.h"
 #include "commands/services_settings.h"
+#include "commands/simulate_command.h"
 #include "commands/upgrades_command.h"
 #include "commands/window_commands.h"
 #include "platform/io/json_error.h"
@@ -77,8 +77,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (run.IsChosen()) return run.Run(assets, dataDir, out, errors);
 
     const bool shooting = screenshot.IsChosen();
-    if (!window || !(shooting ? static_cast<bool>(window->screenshot)
-                              : static_cast<bool>(window->play))) {
+    if (!window ||
+        !(shooting ? static_cast<bool>(window->screenshot) : static_cast<bool>(window->play))) {
         errors << "zuva: this program has no window; the headless commands are `zuva simulate` "
                   "and `zuva run --script FILE`\n";
         return kExitUsage;

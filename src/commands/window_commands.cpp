@@ -13,10 +13,9 @@ std::string ParsePixelSize(const std::string& text, PixelSize& out) {
     if (x == std::string::npos) return "must be WIDTHxHEIGHT, got \"" + text + "\"";
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    for (const auto& [part, value] : {std::pair{text.substr(0, x), &width},
-                                      std::pair{text.substr(x + 1), &height}}) {
-        const std::string error =
-            ParseWholeNumber(part, kMinSurfaceSide, kMaxSurfaceSide, *value);
+    for (const auto& [part, value] :
+         {std::pair{text.substr(0, x), &width}, std::pair{text.substr(x + 1), &height}}) {
+        const std::string error = ParseWholeNumber(part, kMinSurfaceSide, kMaxSurfaceSide, *value);
         if (!error.empty()) return "\"" + text + "\": each side " + error;
     }
     out = PixelSize{static_cast<int>(width), static_cast<int>(height)};
@@ -64,8 +63,7 @@ PlayCommand::PlayCommand(CLI::App& app)
     AddSeed(options(), [this](std::uint64_t seed) { _options.seed = seed; });
     AddSize(options(), "--window", _options.window,
             "Window size in screen points (default 540x960)");
-    options().add_flag("--fullscreen", _options.fullscreen,
-                                   "Fill the screen instead of a window");
+    options().add_flag("--fullscreen", _options.fullscreen, "Fill the screen instead of a window");
 }
 
 ScreenshotCommand::ScreenshotCommand(CLI::App& app)
@@ -87,7 +85,6 @@ ScreenshotCommand::ScreenshotCommand(CLI::App& app)
     options()
         .add_option("--script", _options.scriptFile, "A script of `zuva run` to play first")
         ->type_name("FILE");
-    AddSize(options(), "--size", _options.size,
-            "Picture size in pixels (default 540x960)");
+    AddSize(options(), "--size", _options.size, "Picture size in pixels (default 540x960)");
     AddSeed(options(), [this](std::uint64_t seed) { _options.seed = seed; });
 }

@@ -101,9 +101,30 @@ void MakePreferencesAPipe(const fs::path& temp) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     testing::Values(
-        UsageCase{"NoCommand",
+        // Built without the window (as this test is), a window is refused.
+        UsageCase{"NoCommandWithoutAWindow",
                   {},
-                  "zuva: the windowed game is not built yet; see --help for the commands."},
+                  "zuva: this program has no window; the headless commands are `zuva simulate` "
+                  "and `zuva run --script FILE`"},
+        UsageCase{"ScreenshotWithoutAWindow",
+                  {"screenshot", "--out", "a.png"},
+                  "zuva: this program has no window; the headless commands are `zuva simulate` "
+                  "and `zuva run --script FILE`"},
+        UsageCase{"WindowTooNarrow",
+                  {"play", "--window", "63x960"},
+                  "zuva: --window: \"63x960\": each side must be at least 64, got 63"},
+        UsageCase{"WindowTooLarge",
+                  {"play", "--window", "540x8193"},
+                  "zuva: --window: \"540x8193\": each side must be at most 8192, got 8193"},
+        UsageCase{"WindowWithoutTwoSides",
+                  {"play", "--window", "540"},
+                  "zuva: --window: must be WIDTHxHEIGHT, got \"540\""},
+        UsageCase{"WindowSideNotANumber",
+                  {"play", "--window", "540xtall"},
+                  "zuva: --window: \"540xtall\": each side must be a whole number, got \"tall\""},
+        UsageCase{"PlaySeedNegative",
+                  {"play", "--seed", "-1"},
+                  "zuva: --seed: must be at least 0, got -1"},
         UsageCase{
             "UnknownCommand", {"bogus"}, "zuva: The following argument was not expected: bogus"},
         UsageCase{"UnknownOption",

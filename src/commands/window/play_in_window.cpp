@@ -27,9 +27,8 @@ int PlayInWindow(const GameAssets& assets, const PlayOptions& options, std::ostr
         if (!script) return status;
     }
     // Every session plays differently unless a seed is given.
-    const std::uint64_t seed =
-        options.seed.value_or(static_cast<std::uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     const InterruptSignals interrupts;
     WindowedGameSettings settings;
@@ -41,8 +40,7 @@ int PlayInWindow(const GameAssets& assets, const PlayOptions& options, std::ostr
                                         .tempPrefix = "",
                                         .seed = seed,
                                         .services = options.services};
-    const std::unique_ptr<WindowedGame> game =
-        WindowedGame::Open(assets, settings, errors, status);
+    const std::unique_ptr<WindowedGame> game = WindowedGame::Open(assets, settings, errors, status);
     if (!game) return status;
     platform::Log::Info("playing in {} with seed {}", game->folder().string(), seed);
 
@@ -52,7 +50,8 @@ int PlayInWindow(const GameAssets& assets, const PlayOptions& options, std::ostr
     loop.onBack = [&engine] { CloseSettingsWindow(engine.scene()); };
 
     if (loop.StepFrame() && script) {
-        ScriptRunner runner(engine, [&loop] { return loop.StepFrame(); }, out);
+        ScriptRunner runner(
+            engine, [&loop] { return loop.StepFrame(); }, out);
         const ScriptEnd end = PlayScriptLines(*script, runner, options.scriptFile, errors);
         // `quit` has saved and left; a failing line leaves as closing does.
         if (end.quit) return end.status;

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "commands/exit_status.h"
 #include "commands/interrupt_signals.h"
@@ -18,6 +20,16 @@ int TakeScreenshot(const GameAssets& assets, const ScreenshotOptions& options, s
         if (!script) return status;
     }
 
+    // Known before a long script plays, not after.
+    const std::filesystem::path outFolder =
+        std::filesystem::absolute(options.outFile).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(outFolder, ec)) {
+        errors << "zuva: --out: '" << options.outFile << "': there is no folder '"
+               << outFolder.string() << "'\n";
+        return kExitUsage;
+    }
+
     const InterruptSignals interrupts;
     WindowedGameSettings settings;
     settings.window = platform::WindowSettings{
@@ -26,8 +38,7 @@ int TakeScreenshot(const GameAssets& assets, const ScreenshotOptions& options, s
                                         .tempPrefix = "zuva-screenshot",
                                         .seed = options.seed,
                                         .services = options.services};
-    const std::unique_ptr<WindowedGame> game =
-        WindowedGame::Open(assets, settings, errors, status);
+    const std::unique_ptr<WindowedGame> game = WindowedGame::Open(assets, settings, errors, status);
     if (!game) return status;
     std::string error;
     const std::unique_ptr<platform::OffscreenTarget> target =

@@ -33,8 +33,7 @@ bool MakeBuffer(int width, int height, int samples, unsigned& framebuffer, unsig
 
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::Make(int width, int height,
-                                                       std::string& error) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Make(int width, int height, std::string& error) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
@@ -42,8 +41,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Make(int width, int height,
                 " pixels a side";
         return nullptr;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     std::unique_ptr<OffscreenTarget> target(new OffscreenTarget());
@@ -64,8 +62,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Make(int width, int height,
         glDeleteRenderbuffers(1, &target->_drawColor);
         glDeleteRenderbuffers(1, &target->_drawDepth);
         target->_drawBuffer = target->_drawColor = target->_drawDepth = 0;
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
     }
     if (target->_samples > 0 &&
         !MakeBuffer(width, height, 0, target->_readBuffer, target->_readColor, nullptr)) {

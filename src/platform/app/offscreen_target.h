@@ -45,7 +45,7 @@ private:
 
 // Writes RGBA pixels (top row first) as a PNG file, replacing it whole or
 // not at all. False with a line naming the file when it cannot.
-bool WritePng(const std::string& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace platform

@@ -10,8 +10,8 @@
 
 namespace platform {
 
-bool WritePng(const std::string& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error) {
     std::string png;
     const auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data),

@@ -40,8 +40,7 @@ SDL_Window* MakeWindow(const WindowSettings& settings, int samples) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings,
-                                           WindowOpenError& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, WindowOpenError& error) {
     if (!DisplayServerNamed()) {
         error = WindowOpenError{true, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
         return nullptr;

@@ -37,8 +37,7 @@ class SdlWindow {
 public:
     // nullptr with the error set when SDL, the window or a GL 3.3 core
     // context cannot be made.
-    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings,
-                                           WindowOpenError& error);
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, WindowOpenError& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

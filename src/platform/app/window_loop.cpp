@@ -188,7 +188,8 @@ void WindowLoop::HandleInput(const SDL_Event& event) {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || event.tfinger.fingerId != _finger) {
                 break;
             }
-            input.Queue(PointerEvent{PointerPhase::Moved, finger(event.tfinger.x, event.tfinger.y)});
+            input.Queue(
+                PointerEvent{PointerPhase::Moved, finger(event.tfinger.x, event.tfinger.y)});
             break;
         case SDL_FINGERUP:
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || event.tfinger.fingerId != _finger) {
@@ -213,8 +214,7 @@ bool WindowLoop::Step() {
         // Asleep until something happens; the filter brings the game back.
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {
-            while (SDL_PollEvent(&event) != 0) {
-            }
+            while (SDL_PollEvent(&event) != 0) {}
         }
         HandlePending();
         return _state != State::Quit;
@@ -256,8 +256,7 @@ bool WindowLoop::StepFrame() {
 }
 
 void WindowLoop::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 }  // namespace platform
