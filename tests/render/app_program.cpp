@@ -45,8 +45,8 @@ ProgramRun StartZuva(const std::vector<std::string>& args, const EnvChanges& env
     vars["ASAN_OPTIONS"] = vars["ASAN_OPTIONS"] + (vars["ASAN_OPTIONS"].empty() ? "" : ":") +
                            "verify_asan_link_order=0";
     // Its stderr is checked line by line: no report of what was suppressed.
-    vars["LSAN_OPTIONS"] = vars["LSAN_OPTIONS"] + (vars["LSAN_OPTIONS"].empty() ? "" : ":") +
-                           "print_suppressions=0";
+    vars["LSAN_OPTIONS"] =
+        vars["LSAN_OPTIONS"] + (vars["LSAN_OPTIONS"].empty() ? "" : ":") + "print_suppressions=0";
     for (const auto& [name, value] : env) {
         if (value) {
             vars[name] = *value;

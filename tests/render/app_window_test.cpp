@@ -22,6 +22,7 @@
 #include "platform/app/window_loop.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
+#include "platform/io/atomic_file.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_system.h"
@@ -169,6 +170,29 @@ TEST_F(WindowedGameTest, QuittingFromTheBackgroundKeepsItsSave) {
     EXPECT_FALSE(loop->Step());
     EXPECT_TRUE(loop->quit());
     EXPECT_TRUE(fs::exists(SaveFile()));
+}
+
+TEST_F(WindowedGameTest, AQuitWhoseSaveFailsKeepsTheReason) {
+    const platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write);
+    PushEvent(SDL_QUIT);
+    EXPECT_TRUE(loop->quit());
+    EXPECT_THAT(loop->quitErrors(), testing::Contains(testing::HasSubstr("general.json")));
+}
+
+TEST(WindowedGameOpen, AMissingFontIsOneLineBeforeAnythingIsWritten) {
+    const TempFolder folder;
+    WindowedGameSettings settings;
+    settings.window.width = 128;
+    settings.window.height = 128;
+    settings.game.dataDir = (folder / "data").string();
+    settings.fontFile = folder / "NoSuchFont.ttf";
+    std::ostringstream errors;
+    int status = 0;
+    EXPECT_EQ(WindowedGame::Open(RealAssets(), settings, errors, status), nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors.str(), "zuva: the font " + settings.fontFile.string() +
+                                " is missing (Debian package fonts-dejavu-core)\n");
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 // One tap with what SDL makes of it: a touch brings synthetic mouse events,
