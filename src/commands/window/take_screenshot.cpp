@@ -10,9 +10,12 @@
 #include "commands/window/window_command_table.h"
 #include "platform/app/offscreen_target.h"
 #include "platform/app/surface_service.h"
+#include "platform/log/log.h"
 
 int TakeScreenshot(const GameAssets& assets, const ScreenshotOptions& options, std::ostream& out,
                    std::ostream& errors) {
+    // As `zuva run`: out holds only the script's state lines.
+    platform::Log::SetConsoleLevel(platform::LogLevel::Error);
     int status = kExitOk;
     std::optional<ParsedScript> script;
     if (!options.scriptFile.empty()) {
