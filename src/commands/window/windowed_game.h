@@ -46,7 +46,7 @@ private:
     WindowedGame() = default;
 
     std::unique_ptr<platform::SdlWindow> _window;
-    // Empty until the assets carry the game's sprites and models.
+    // Stand-ins where the assets carry no library (the models, for now).
     platform::SpriteLibrary _sprites;
     platform::ModelLibrary _models;
     std::unique_ptr<platform::Renderer> _renderer;
