@@ -159,6 +159,24 @@ public:
         });
     }
 
+    // This node itself as a number, or as an array of numbers, for the
+    // elements of arrays that mix the two ([time, [x, y, z]]).
+    template <JsonNumber T>
+    void ReadNumber(T& out, std::type_identity_t<NumberRange<T>> range = {}) const {
+        ReadNode(out);
+        if (!range.Holds(out)) FailRange({}, range.Problem(out));
+    }
+    template <JsonNumber T>
+    void ReadNumbers(std::vector<T>& out, ArrayLength length = {},
+                     std::type_identity_t<NumberRange<T>> each = {}) const {
+        out.clear();
+        ForEachElement(length, [&out, &each](const JsonReader& element) {
+            T value{};
+            element.ReadNumber(value, each);
+            out.push_back(value);
+        });
+    }
+
     // Calls fn(const JsonReader& object) for the object at key.
     template <typename Fn>
     void OptionalObject(std::string_view key, Fn&& fn) const {

@@ -1,14 +1,14 @@
 #include "platform/models/model_library.h"
 
-// Placeholder until the models land: an empty library.
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "platform/io/json_parse.h"
+#include "platform/models/model_data.h"
+#include "platform/models/model_loader.h"
 
 namespace platform {
-
-struct Model::Data {
-    std::string name;
-};
-
-PrimitiveMesh BuildPrimitive(PrimitiveKind) { return PrimitiveMesh{}; }
 
 Model::Model() : _data(std::make_unique<Data>()) {}
 Model::~Model() = default;
@@ -16,18 +16,54 @@ Model::Model(Model&&) noexcept = default;
 Model& Model::operator=(Model&&) noexcept = default;
 
 const std::string& Model::name() const { return _data->name; }
-int Model::ClipIndex(std::string_view) const { return PoseRequest::kNoClip; }
-float Model::ClipLength(int) const { return 0.0f; }
-bool Model::ClipLoops(int) const { return false; }
-std::size_t Model::PartCount() const { return 0; }
-void Model::Pose(const PoseRequest&, std::vector<PosedPart>&) const {}
+
+int Model::ClipIndex(std::string_view clip) const {
+    for (std::size_t i = 0; i < _data->clips.size(); ++i) {
+        if (_data->clips[i].name == clip) return static_cast<int>(i);
+    }
+    return PoseRequest::kNoClip;
+}
+
+float Model::ClipLength(int clip) const {
+    if (clip < 0 || static_cast<std::size_t>(clip) >= _data->clips.size()) return 0.0f;
+    return _data->clips[static_cast<std::size_t>(clip)].length;
+}
+
+bool Model::ClipLoops(int clip) const {
+    if (clip < 0 || static_cast<std::size_t>(clip) >= _data->clips.size()) return false;
+    return _data->clips[static_cast<std::size_t>(clip)].loop;
+}
+
+std::size_t Model::PartCount() const { return _data->parts.size(); }
 
 ModelLibrary::ModelLibrary() = default;
 ModelLibrary::~ModelLibrary() = default;
 ModelLibrary::ModelLibrary(ModelLibrary&&) noexcept = default;
 ModelLibrary& ModelLibrary::operator=(ModelLibrary&&) noexcept = default;
 
-ModelLibrary ModelLibrary::LoadFolder(const std::filesystem::path&) { return ModelLibrary(); }
+ModelLibrary ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
+    // A missing folder would leave every mesh undrawn: say so at start.
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw JsonError(folder.string(), "", "not a folder of models");
+    std::vector<std::filesystem::path> files;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".json" && it->is_regular_file(typeError))
+            files.push_back(it->path());
+    }
+    if (error) throw JsonError(folder.string(), "", "cannot be listed: " + error.message());
+    std::sort(files.begin(), files.end());
+    ModelLibrary library;
+    for (const std::filesystem::path& file : files) {
+        const JsonValue root = json::LoadFile(file);
+        std::string name = file.stem().string();
+        Model model = ReadModel(root, file.string(), name);
+        library._models.emplace(std::move(name), std::move(model));
+    }
+    return library;
+}
 
 const Model* ModelLibrary::Find(std::string_view name) const {
     const auto it = _models.find(name);
@@ -36,6 +72,7 @@ const Model* ModelLibrary::Find(std::string_view name) const {
 
 std::vector<std::string> ModelLibrary::Names() const {
     std::vector<std::string> names;
+    names.reserve(_models.size());
     for (const auto& [name, model] : _models) names.push_back(name);
     return names;
 }

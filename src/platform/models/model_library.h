@@ -78,6 +78,8 @@ public:
 
 private:
     friend class ModelLibrary;
+    // The loader's and the pose's view of Data (model_data.h).
+    friend struct ModelAccess;
     struct Data;
     std::unique_ptr<Data> _data;
 };
