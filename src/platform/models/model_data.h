@@ -27,6 +27,7 @@ struct ModelJoint {
     Vec3 offset{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};
+    Mat4 restLocal{1.0f};  // offset · rotation · scale, for joints no clip moves
 };
 
 // One posed part: a capsule is stored as its three pieces.
@@ -42,9 +43,12 @@ struct ModelTrack {
     TrackProperty property = TrackProperty::Rotation;
     std::vector<float> times;  // rising
     // Offsets and scales as keyed; rotations as quaternions of the keyed
-    // Euler angles (x, y, z of each Vec3 unused for them).
+    // Euler angles, each on the same side as the one before it (q and -q are
+    // one rotation), with the angle from each to the next, so a sample is a
+    // slerp without the inverse cosine.
     std::vector<Vec3> values;
     std::vector<Quat> rotations;
+    std::vector<float> angles;  // radians between rotations[i] and [i + 1]
 };
 
 struct ModelClip {
@@ -55,6 +59,7 @@ struct ModelClip {
     std::vector<ModelTrack> tracks;
     // For each joint, the index in tracks of its track per property, or kNoTrack.
     std::vector<std::array<std::int16_t, kTrackPropertyCount>> jointTracks;
+    std::vector<bool> keyed;  // per joint: whether any track moves it
 };
 
 struct Model::Data {

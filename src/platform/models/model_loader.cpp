@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -145,6 +146,7 @@ private:
         } else {
             joint.scale = OptionalVec3(r, "scale", kRestScales, Vec3{1.0f});
         }
+        joint.restLocal = Scaled(Placement(joint.offset, joint.rotation), joint.scale);
         const int index = static_cast<int>(_data.joints.size());
         _data.joints.push_back(std::move(joint));
         r.OptionalArray("parts", {.max = kMaxPartsPerJoint},
@@ -231,6 +233,7 @@ private:
         r.Optional("loop", clip.loop);
         clip.jointTracks.assign(_data.joints.size(),
                                 {ModelClip::kNoTrack, ModelClip::kNoTrack, ModelClip::kNoTrack});
+        clip.keyed.assign(_data.joints.size(), false);
         r.OptionalArray("tracks", {.max = _data.joints.size() * kTrackPropertyCount},
                         [&](const JsonReader& t) { ReadTrack(t, clip); });
         _data.clips.push_back(std::move(clip));
@@ -263,12 +266,26 @@ private:
                 std::vector<float> value;
                 e.ReadNumbers(value, {.min = 3, .max = 3}, values);
                 track.values.push_back(ToVec3(value));
-                if (track.property == TrackProperty::Rotation)
-                    track.rotations.push_back(EulerDegrees(ToVec3(value)));
+                if (track.property == TrackProperty::Rotation) AddRotation(track, ToVec3(value));
             });
         });
         slot = static_cast<std::int16_t>(clip.tracks.size());
+        clip.keyed[static_cast<std::size_t>(joint)] = true;
         clip.tracks.push_back(std::move(track));
+    }
+
+    static void AddRotation(ModelTrack& track, Vec3 degrees) {
+        Quat rotation = EulerDegrees(degrees);
+        if (!track.rotations.empty()) {
+            const Quat& previous = track.rotations.back();
+            float cosine = glm::dot(previous, rotation);
+            if (cosine < 0.0f) {
+                rotation = -rotation;
+                cosine = -cosine;
+            }
+            track.angles.push_back(std::acos(std::min(cosine, 1.0f)));
+        }
+        track.rotations.push_back(rotation);
     }
 
     static void ReadKeyTime(const JsonReader& e, float length, std::vector<float>& times) {

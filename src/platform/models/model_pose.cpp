@@ -58,8 +58,15 @@ Vec3 SampleVec3(const ModelTrack& track, float time) {
 
 Quat SampleRotation(const ModelTrack& track, float time) {
     const KeySpan span = Span(track.times, time);
-    if (span.from == span.to) return track.rotations[span.from];
-    return Slerp(track.rotations[span.from], track.rotations[span.to], span.t);
+    const Quat& a = track.rotations[span.from];
+    if (span.from == span.to || span.t <= 0.0f) return a;
+    const Quat& b = track.rotations[span.to];
+    const float angle = track.angles[span.from];
+    // Nearly equal keys: the slerp weights tend to the linear ones.
+    if (angle < 1e-3f) return glm::normalize(a * (1.0f - span.t) + b * span.t);
+    const float inverseSine = 1.0f / std::sin(angle);
+    return a * (std::sin((1.0f - span.t) * angle) * inverseSine) +
+           b * (std::sin(span.t * angle) * inverseSine);
 }
 
 JointDelta Sample(const ModelClip& clip, float time, std::size_t joint) {
@@ -76,6 +83,14 @@ JointDelta Sample(const ModelClip& clip, float time, std::size_t joint) {
     if (const ModelTrack* scale = track(TrackProperty::Scale))
         delta.scale = SampleVec3(*scale, time);
     return delta;
+}
+
+// a · b for matrices whose last row is (0, 0, 0, 1), as every pose matrix is.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 product{1.0f};
+    for (int c = 0; c < 3; ++c) product[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    product[3] = a[0] * b[3].x + a[1] * b[3].y + a[2] * b[3].z + a[3];
+    return product;
 }
 
 Mat4 Compose(Vec3 offset, Quat rotation, Vec3 scale) {
@@ -108,24 +123,31 @@ void Model::Pose(const PoseRequest& request, std::vector<PosedPart>& out) const 
     std::array<Mat4, kMaxModelJoints> world;
     for (std::size_t j = 0; j < data.joints.size(); ++j) {
         const ModelJoint& joint = data.joints[j];
-        JointDelta delta = to ? Sample(*to, toTime, j) : JointDelta{};
+        const bool toMoves = to && to->keyed[j];
+        const bool fromMoves = blending && from && from->keyed[j];
+        const Mat4& parent =
+            joint.parent < 0 ? design : world[static_cast<std::size_t>(joint.parent)];
+        if (!toMoves && !fromMoves) {
+            world[j] = AffineProduct(parent, joint.restLocal);
+            continue;
+        }
+        JointDelta delta = toMoves ? Sample(*to, toTime, j) : JointDelta{};
         if (blending) {
-            const JointDelta old = from ? Sample(*from, fromTime, j) : JointDelta{};
+            const JointDelta old = fromMoves ? Sample(*from, fromTime, j) : JointDelta{};
             delta.offset = glm::mix(old.offset, delta.offset, weight);
             delta.rotation = Slerp(old.rotation, delta.rotation, weight);
             delta.scale = glm::mix(old.scale, delta.scale, weight);
         }
         const Mat4 local = Compose(joint.offset + delta.offset, joint.rotation * delta.rotation,
                                    joint.scale * delta.scale);
-        world[j] =
-            (joint.parent < 0 ? design : world[static_cast<std::size_t>(joint.parent)]) * local;
+        world[j] = AffineProduct(parent, local);
     }
     for (const ModelPart& part : data.parts) {
-        out.push_back(
-            PosedPart{.kind = part.kind,
-                      .transform = world[static_cast<std::size_t>(part.joint)] * part.local,
-                      .color = part.color,
-                      .glow = part.glow});
+        out.push_back(PosedPart{
+            .kind = part.kind,
+            .transform = AffineProduct(world[static_cast<std::size_t>(part.joint)], part.local),
+            .color = part.color,
+            .glow = part.glow});
     }
 }
 
