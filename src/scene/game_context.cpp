@@ -46,5 +46,7 @@ GameAssets LoadGameAssets(const std::filesystem::path& assetFolder) {
     assets.sprites = std::make_shared<const platform::SpriteLibrary>(
         platform::SpriteLibrary::LoadFolder(assetFolder / "sprites"));
     CheckSpriteNames(assets, assetFolder);
+    assets.models = std::make_shared<const platform::ModelLibrary>(
+        platform::ModelLibrary::LoadFolder(assetFolder / "models"));
     return assets;
 }

@@ -12,6 +12,7 @@
 #include "platform/ads/local_online_services.h"
 #include "platform/animation/animator_controller_data.h"
 #include "platform/io/preferences.h"
+#include "platform/models/model_library.h"
 #include "platform/sprites/sprite_library.h"
 #include "platform/ui/ui_layout.h"
 #include "progression/upgrade_so.h"
@@ -37,6 +38,8 @@ struct GameAssets {
     // The sprites of sprites/ (a window rasterises them; headless runs only
     // check that every sprite name the data uses is among them).
     std::shared_ptr<const platform::SpriteLibrary> sprites;
+    // The models of models/, one per mesh name (the file's stem).
+    std::shared_ptr<const platform::ModelLibrary> models;
 };
 
 // Throws platform::JsonError naming the file, the field and the problem.
