@@ -12,7 +12,7 @@
 
 // parent/assets, holding a copy of every shipped file.
 inline std::filesystem::path CopyShippedAssets(const std::filesystem::path& parent) {
-    const std::filesystem::path folder = parent / "assets";
+    std::filesystem::path folder = parent / "assets";
     std::filesystem::copy(ResolveAssetFolder(std::nullopt), folder,
                           std::filesystem::copy_options::recursive);
     return folder;

@@ -35,9 +35,14 @@ using platform::MeshRenderer;
 const std::set<std::string> kRestUnderAnimator = {"wheel"};
 
 std::string PathOf(const GameObject& object) {
-    std::string path = object.name();
-    for (const platform::Transform* t = object.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
+    std::vector<const std::string*> names;
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent())
+        names.push_back(&t->gameObject().name());
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty()) path += '/';
+        path += **name;
+    }
     return path;
 }
 
