@@ -74,6 +74,10 @@ public:
     std::size_t PartCount() const;
 
     // Appends every part, posed; allocates nothing once `out` has room.
+    // Clip times outside a clip wrap when it loops and hold its ends when it
+    // does not; the weight is clamped to [0, 1]. With no clip on either side
+    // the result is the rest pose, the same on every call (a caller may keep
+    // it for models that never move, such as the ground tile).
     void Pose(const PoseRequest& request, std::vector<PosedPart>& out) const;
 
 private:
@@ -92,7 +96,9 @@ public:
     ModelLibrary& operator=(ModelLibrary&&) noexcept;
 
     // Reads every *.json of the folder, in name order. Throws JsonError
-    // naming the file, the field and the problem.
+    // naming the file, the field and the problem; a missing folder is an
+    // error too (an empty one is an empty library). The format is described
+    // in assets/README.md and read by ReadModel (model_loader.h).
     static ModelLibrary LoadFolder(const std::filesystem::path& folder);
 
     const Model* Find(std::string_view name) const;
