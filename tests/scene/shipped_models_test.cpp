@@ -1,5 +1,6 @@
 // Every mesh the game draws has a model, and every model that an animator
-// poses has each clip that animator's states play. The check runs over the
+// poses has each clip that animator's states play, as long as the state and
+// looping as it does. The check runs over the
 // built scene and over every template the game instantiates later (pools,
 // monsters, ground tiles).
 //
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,8 +77,19 @@ void Check(const std::vector<MeshRenderer*>& renderers, const std::string& sourc
         const platform::Animator* animator = AnimatorOf(object);
         if (!animator || kRestUnderAnimator.contains(renderer->mesh)) continue;
         for (const platform::AnimatorStateData& state : animator->controller().states) {
-            if (model->ClipIndex(state.clip) == platform::PoseRequest::kNoClip)
+            const int clip = model->ClipIndex(state.clip);
+            if (clip == platform::PoseRequest::kNoClip) {
                 report(where + ": no clip \"" + state.clip + "\" (state \"" + state.name + "\")");
+                continue;
+            }
+            // The animator's clock runs over the state's length: a clip of
+            // another length, or that loops where the state does not, jumps.
+            if (std::abs(model->ClipLength(clip) - state.length) > 1e-3f ||
+                model->ClipLoops(clip) != state.loop)
+                report(fmt::format("{}: clip \"{}\" is {} s{}, its state \"{}\" {} s{}", where,
+                                   state.clip, model->ClipLength(clip),
+                                   model->ClipLoops(clip) ? " looping" : "", state.name,
+                                   state.length, state.loop ? " looping" : ""));
         }
     }
 }
@@ -126,12 +141,12 @@ bool Has(const std::vector<std::string>& problems, const std::string& problem) {
     return std::find(problems.begin(), problems.end(), problem) != problems.end();
 }
 
-// A fixture library: a hero model missing one clip, the wheel without any,
-// and nothing else.
+// A fixture library: a hero model missing one clip and with one of the
+// wrong length, the wheel without any, and nothing else.
 TEST(ModelCoverage, NamesEachMeshWithoutAModelAndEachMissingClip) {
     TempFolder dir;
     WriteText(dir / "zuva.json", R"({"joints": [{"name": "root"}], "clips": [
-        {"name": "hero_idle", "length": 1}, {"name": "hero_throw", "length": 1}]})");
+        {"name": "hero_idle", "length": 2, "loop": true}, {"name": "hero_throw", "length": 1}]})");
     WriteText(dir / "wheel.json", R"({"joints": [{"name": "root"}]})");
     const platform::ModelLibrary models = platform::ModelLibrary::LoadFolder(dir.Path());
     const Coverage coverage = CheckGame(models);
@@ -139,6 +154,9 @@ TEST(ModelCoverage, NamesEachMeshWithoutAModelAndEachMissingClip) {
     EXPECT_TRUE(Has(problems,
                     "mesh \"zuva\" on ZuvaVehicle/Zuva/Model: no clip \"hero_fall\" "
                     "(state \"Die\")"));
+    EXPECT_TRUE(Has(problems,
+                    "mesh \"zuva\" on ZuvaVehicle/Zuva/Model: clip \"hero_throw\" is 1 "
+                    "s, its state \"Attack\" 0.8 s"));
     EXPECT_TRUE(Has(problems, "mesh \"cart\" on ZuvaVehicle/Cart: no model"));
     EXPECT_TRUE(Has(problems,
                     "mesh \"monster_Boss_1\" on template MonsterBoss_1: "
