@@ -12,6 +12,7 @@
 #include "platform/io/enum_table.h"
 #include "platform/io/json_reader.h"
 #include "platform/models/model_data.h"
+#include "platform/sprites/sprite_loader.h"
 
 namespace platform {
 namespace {
@@ -63,13 +64,6 @@ Vec3 RequiredVec3(const JsonReader& r, std::string_view key, NumberRange<float> 
 Vec3 OptionalVec3(const JsonReader& r, std::string_view key, NumberRange<float> each,
                   Vec3 fallback) {
     return r.Has(key) ? RequiredVec3(r, key, each) : fallback;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string RequiredName(const JsonReader& r, std::string_view key) {
@@ -178,8 +172,11 @@ private:
         if (r.Has("color")) {
             std::string text;
             r.Required("color", text);
-            if (!ParseHexColor(text, part.color))
-                r.Fail("color", "expected \"#rrggbb\" or \"#rrggbbaa\", got " + Quoted(text));
+            const std::optional<Vec4> color = ParseSpriteColor(text);
+            if (!color)
+                r.Fail("color",
+                       "bad colour " + Quoted(text) + ", expected \"#rrggbb\" or \"#rrggbbaa\"");
+            part.color = *color;
         }
         r.Optional("glow", part.glow, InRange(0.0f, 1.0f));
 
@@ -302,20 +299,6 @@ private:
 };
 
 }  // namespace
-
-bool ParseHexColor(std::string_view text, Color4& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text.front() != '#') return false;
-    float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int high = HexDigit(text[1 + i * 2]);
-        const int low = HexDigit(text[2 + i * 2]);
-        if (high < 0 || low < 0) return false;
-        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    out = Color4{channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
 
 Model ReadModel(const JsonValue& root, const std::string& sourceName, std::string name) {
     Model model;

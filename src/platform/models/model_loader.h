@@ -17,8 +17,4 @@ namespace platform {
 // errors, name is the model's (the file's stem).
 Model ReadModel(const JsonValue& root, const std::string& sourceName, std::string name);
 
-// "#rrggbb" or "#rrggbbaa" (either case) as channels in 0..1, taken as
-// written (no gamma conversion); false for anything else.
-bool ParseHexColor(std::string_view text, Color4& out);
-
 }  // namespace platform

@@ -100,19 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "joints[0].parts[0].size[0]: must be greater than 0, got -0.5"},
         ErrorCase{"huge_size", WithParts(R"({"shape": "box", "size": [1, 1, 5000]})"),
                   "joints[0].parts[0].size[2]: must be at most 1000, got 5000"},
-        ErrorCase{"colour_by_name", WithParts(kBox + R"(, "color": "red"})"),
-                  "joints[0].parts[0].color: expected \"#rrggbb\" or \"#rrggbbaa\", got \"red\""},
-        ErrorCase{"colour_too_short", WithParts(kBox + R"(, "color": "#fff"})"),
-                  "joints[0].parts[0].color: expected \"#rrggbb\" or \"#rrggbbaa\", got \"#fff\""},
+        ErrorCase{
+            "colour_by_name", WithParts(kBox + R"(, "color": "red"})"),
+            "joints[0].parts[0].color: bad colour \"red\", expected \"#rrggbb\" or \"#rrggbbaa\""},
+        ErrorCase{
+            "colour_too_short", WithParts(kBox + R"(, "color": "#fff"})"),
+            "joints[0].parts[0].color: bad colour \"#fff\", expected \"#rrggbb\" or \"#rrggbbaa\""},
         ErrorCase{"colour_seven_digits", WithParts(kBox + R"(, "color": "#1234567"})"),
-                  "joints[0].parts[0].color: expected \"#rrggbb\" or \"#rrggbbaa\", got "
-                  "\"#1234567\""},
+                  "joints[0].parts[0].color: bad colour \"#1234567\", expected \"#rrggbb\" or "
+                  "\"#rrggbbaa\""},
         ErrorCase{"colour_not_hex", WithParts(kBox + R"(, "color": "#12345g"})"),
-                  "joints[0].parts[0].color: expected \"#rrggbb\" or \"#rrggbbaa\", got "
-                  "\"#12345g\""},
+                  "joints[0].parts[0].color: bad colour \"#12345g\", expected \"#rrggbb\" or "
+                  "\"#rrggbbaa\""},
         ErrorCase{"colour_without_hash", WithParts(kBox + R"(, "color": "1234567"})"),
-                  "joints[0].parts[0].color: expected \"#rrggbb\" or \"#rrggbbaa\", got "
-                  "\"1234567\""},
+                  "joints[0].parts[0].color: bad colour \"1234567\", expected \"#rrggbb\" or "
+                  "\"#rrggbbaa\""},
         ErrorCase{"colour_as_number", WithParts(kBox + R"(, "color": 255})"),
                   "joints[0].parts[0].color: expected string, got 255"},
         ErrorCase{"glow_above_one", WithParts(kBox + R"(, "glow": 1.5})"),
@@ -169,14 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                   WithTrack(R"({"joint": "arm", "property": "scale", "keys": [[0, [1, -1, 1]]]})"),
                   "clips[0].tracks[0].keys[0][1][1]: must be within 0 and 100, got -1"}),
     CaseName{});
-
-TEST(ModelLoader, ReadsParsedColoursAsWritten) {
-    platform::Color4 colour{0.0f};
-    ASSERT_TRUE(platform::ParseHexColor("#FF8000", colour));
-    EXPECT_EQ(colour, (platform::Color4{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
-    ASSERT_TRUE(platform::ParseHexColor("#00ff0040", colour));
-    EXPECT_EQ(colour, (platform::Color4{0.0f, 1.0f, 0.0f, 64.0f / 255.0f}));
-}
 
 TEST(ModelLoader, OptionalFieldsMayBeLeftOut) {
     EXPECT_EQ(
