@@ -35,7 +35,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const GameAssets& assets,
     try {
         game->_renderer = std::make_unique<platform::Renderer>(platform::RenderResources{
             .sprites = assets.sprites ? assets.sprites.get() : &game->_sprites,
-            .models = &game->_models,
+            .models = assets.models ? assets.models.get() : &game->_models,
             .fontFile = settings.fontFile});
     } catch (const std::runtime_error& error) {
         errors << "zuva: cannot draw: " << error.what() << '\n';

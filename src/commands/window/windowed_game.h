@@ -46,7 +46,7 @@ private:
     WindowedGame() = default;
 
     std::unique_ptr<platform::SdlWindow> _window;
-    // Stand-ins where the assets carry no library (the models, for now).
+    // Stand-ins where the assets carry no library (test assets may lack them).
     platform::SpriteLibrary _sprites;
     platform::ModelLibrary _models;
     std::unique_ptr<platform::Renderer> _renderer;
