@@ -17,8 +17,8 @@ RenderResources RenderScene::Resources(const ModelLibrary* models, const SpriteL
 }
 
 RenderScene::RenderScene(int width, int height, const ModelLibrary* models,
-                         const SpriteLibrary* sprites, float halfHeight)
-    : framebuffer(width, height), renderer(Resources(models, sprites)) {
+                         const SpriteLibrary* sprites, float halfHeight, int samples)
+    : framebuffer(width, height, samples), renderer(Resources(models, sprites)) {
     GameObject& eye = scene.CreateObject("Camera");
     eye.transform().SetPosition(Vec3{0.0f, 20.0f, 0.0f});
     eye.transform().LookAt(Vec3{0.0f}, kForward);

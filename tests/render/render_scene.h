@@ -23,7 +23,8 @@ class RenderScene {
 public:
     // A camera showing 2 × halfHeight world units top to bottom.
     RenderScene(int width, int height, const platform::ModelLibrary* models = nullptr,
-                const platform::SpriteLibrary* sprites = nullptr, float halfHeight = 5.0f);
+                const platform::SpriteLibrary* sprites = nullptr, float halfHeight = 5.0f,
+                int samples = 0);
 
     platform::Scene scene;
     Framebuffer framebuffer;

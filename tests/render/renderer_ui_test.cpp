@@ -46,6 +46,15 @@ TEST_F(RendererUiTest, AnImageRectHoldsItsTintAndNothingElseDoes) {
     EXPECT_EQ(view.renderer.lastFrame().drawCalls, 1);
 }
 
+TEST_F(RendererUiTest, AMultisampledTargetShowsTheSame) {
+    RenderScene multisampled{kWidth, kHeight, nullptr, nullptr, 5.0f, 4};
+    UiElement& other = multisampled.Canvas();
+    multisampled.AddImage(other, "Panel", Vec2{200.0f, 400.0f}, Vec2{400.0f, 300.0f}, kGreen);
+    const Image image = multisampled.Draw();
+    EXPECT_TRUE(Near(image.At(multisampled.Pixel(Vec2{400.0f, 550.0f})), kGreen));
+    EXPECT_TRUE(Near(image.At(multisampled.Pixel(Vec2{100.0f, 550.0f})), kSky));
+}
+
 struct FillCase {
     const char* name;
     UiFillMethod method;

@@ -142,6 +142,8 @@ void Renderer::Impl::GatherGroundSprites(Scene& scene, const WorldView& world) {
         spriteRenderers[at] = moving;
     }
     for (const SpriteRenderer* sprite : spriteRenderers) {
+        // Unlike a UI image, a ground sprite without a sprite shows nothing.
+        if (sprite->sprite.empty()) continue;
         render::SpriteRegion region;
         if (!sprites.Find(sprite->sprite, sprite->gameObject().name(), region)) continue;
         const float a = std::clamp(sprite->color.a, 0.0f, 1.0f);
