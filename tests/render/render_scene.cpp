@@ -19,15 +19,26 @@ RenderResources RenderScene::Resources(const ModelLibrary* models, const SpriteL
 RenderScene::RenderScene(int width, int height, const ModelLibrary* models,
                          const SpriteLibrary* sprites, float halfHeight, int samples)
     : framebuffer(width, height, samples), renderer(Resources(models, sprites)) {
+    camera = &AddCamera(scene, width, height, halfHeight);
+    scene.Service<UiSystem>().SetSurfaceSize(width, height);
+}
+
+Camera& RenderScene::AddCamera(Scene& scene, int width, int height, float halfHeight) {
     GameObject& eye = scene.CreateObject("Camera");
     eye.transform().SetPosition(Vec3{0.0f, 20.0f, 0.0f});
     eye.transform().LookAt(Vec3{0.0f}, kForward);
-    camera = &eye.AddComponent<Camera>();
-    camera->SetPixelSize(width, height);
-    camera->SetOrthographicSize(halfHeight);
-    camera->SetClipPlanes(0.5f, 100.0f);
-    camera->SetTaggedMain(true);
-    scene.Service<UiSystem>().SetSurfaceSize(width, height);
+    Camera& made = eye.AddComponent<Camera>();
+    made.SetPixelSize(width, height);
+    made.SetOrthographicSize(halfHeight);
+    made.SetClipPlanes(0.5f, 100.0f);
+    if (Camera::main != nullptr) Camera::main->SetTaggedMain(false);
+    made.SetTaggedMain(true);
+    return made;
+}
+
+Image RenderScene::Draw(Scene& other) {
+    renderer.Draw(other, framebuffer.width(), framebuffer.height());
+    return Image{framebuffer.width(), framebuffer.height(), framebuffer.Read()};
 }
 
 Image RenderScene::Draw() {

@@ -32,6 +32,11 @@ public:
     platform::Camera* camera = nullptr;
 
     Image Draw();
+    // Draws another scene (an engine's) into this framebuffer.
+    Image Draw(platform::Scene& other);
+    // The test camera, made main in `scene`: above the origin looking down.
+    static platform::Camera& AddCamera(platform::Scene& scene, int width, int height,
+                                       float halfHeight = 5.0f);
     // Where the camera sees a world point, in framebuffer pixels.
     platform::Vec2 ScreenOf(platform::Vec3 world) const;
 

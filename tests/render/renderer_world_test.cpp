@@ -11,8 +11,11 @@
 #include <string>
 
 #include "common/temp_folder.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/io/json_value.h"
 #include "platform/log/log_capture.h"
 #include "platform/render_state/mesh_renderer.h"
 #include "platform/render_state/trail_renderer.h"
@@ -33,11 +36,22 @@ constexpr const char* kCrate = R"({ "joints": [ { "name": "root", "parts": [
 constexpr const char* kPebble = R"({ "joints": [ { "name": "root", "parts": [
     { "shape": "box", "size": [0.2, 0.2, 0.2], "offset": [0, 0.1, 0], "color": "#ffffff" } ] } ] })";
 
+// A red box on a joint that clips slide 3 m along +x in one second.
+constexpr const char* kSlider = R"({ "joints": [ { "name": "root" },
+    { "name": "body", "parent": "root", "parts": [
+      { "shape": "box", "size": [1, 1, 1], "offset": [0, 0.5, 0], "color": "#e5484d" } ] } ],
+  "clips": [
+    { "name": "slide", "length": 1, "loop": false, "tracks": [
+      { "joint": "body", "property": "offset", "keys": [[0, [0, 0, 0]], [1, [3, 0, 0]]] } ] },
+    { "name": "auto", "length": 1, "loop": false, "tracks": [
+      { "joint": "body", "property": "offset", "keys": [[0, [0, 0, 0]], [1, [3, 0, 0]]] } ] } ] })";
+
 class RendererWorldTest : public RenderTest {
 protected:
     void SetUp() override {
         WriteText(folder / "crate.json", kCrate);
         WriteText(folder / "pebble.json", kPebble);
+        WriteText(folder / "slider.json", kSlider);
         try {
             models = ModelLibrary::LoadFolder(folder.Path());
         } catch (const std::exception&) {}
@@ -124,18 +138,70 @@ TEST_F(RendererWorldTest, EmissionAndBaseColourTintTheParts) {
 
 TEST_F(RendererWorldTest, AUnitCastsASoftShadowOnTheGround) {
     SKIP_WITHOUT_MODELS();
-    // A dark-free ground: a white floor wider than any shadow casts none.
+    // A white floor, too wide to cast a shadow itself.
     WriteText(folder / "floor.json",
               R"({ "joints": [ { "name": "root", "parts": [ { "shape": "box",
                  "size": [30, 0.1, 30], "offset": [0, -0.05, 0], "color": "#ffffff" } ] } ] })");
     models = ModelLibrary::LoadFolder(folder.Path());
     Place("floor", Vec3{0.0f});
-    // A crate seen from above covers its own shadow; a small one shows it.
-    Place("pebble", Vec3{2.0f, 3.0f, 0.0f}).transform().SetLocalScale(Vec3{5.0f, 1.0f, 5.0f});
+    // Seen from above at a slant, a unit in the air stands clear of its
+    // shadow on the screen.
+    view->camera->transform().SetPosition(Vec3{0.0f, 20.0f, -20.0f});
+    view->camera->transform().LookAt(Vec3{0.0f});
+    Place("pebble", Vec3{2.0f, 2.0f, 0.0f}).transform().SetLocalScale(Vec3{5.0f, 1.0f, 5.0f});
     const Image image = view->Draw();
-    const Vec4 open = image.At(view->ScreenOf(Vec3{-3.0f, 0.0f, 3.0f}));
-    const Vec4 shaded = image.At(view->ScreenOf(Vec3{2.0f, 0.0f, 0.55f}));
+    const Vec4 open = image.At(view->ScreenOf(Vec3{-3.0f, 0.0f, 0.0f}));
+    const Vec4 shaded = image.At(view->ScreenOf(Vec3{2.0f, 0.0f, 0.0f}));
     EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 0.1f);
+}
+
+bool IsRed(Vec4 c) { return c.r > c.g + 0.25f && c.r > c.b + 0.25f; }
+
+TEST_F(RendererWorldTest, TheAnimatorOfTheNearestAncestorPosesTheModel) {
+    SKIP_WITHOUT_MODELS();
+    const auto controller = ReadAnimatorController(
+        JsonValue::parse(R"({"states": [{"name": "Slide", "clip": "slide", "length": 1}],
+                             "defaultState": "Slide"})"),
+        "slider.json");
+    Engine engine([controller](Scene& scene) {
+        GameObject& unit = scene.CreateObject("Unit");
+        unit.AddComponent<Animator>(controller);
+        GameObject& model = scene.CreateObject("Model", &unit);
+        model.AddComponent<MeshRenderer>("slider", Material("Unit"));
+    });
+    HeadlessDriver driver(engine);
+    Camera& camera = RenderScene::AddCamera(engine.scene(), kWidth, kHeight);
+    driver.StepFrames(90);  // past the clip's end, where it holds
+    const Image image = view->Draw(engine.scene());
+    const auto at = [&](Vec3 p) {
+        const Vec3 s = camera.WorldToScreenPoint(p);
+        return image.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(IsRed(at(Vec3{3.0f, 1.0f, 0.0f})));
+    EXPECT_TRUE(Near(at(Vec3{0.0f, 1.0f, 0.0f}), kSky)) << "not left at rest";
+}
+
+TEST_F(RendererWorldTest, AModelWithoutAnAnimatorPlaysItsAutoClipFromWhenItIsShown) {
+    SKIP_WITHOUT_MODELS();
+    Ref<GameObject> effect;
+    Engine engine([&effect](Scene& scene) {
+        effect = &scene.CreateObject("Effect");
+        effect->AddComponent<MeshRenderer>("slider", Material("Unit"));
+        effect->SetActive(false);
+    });
+    HeadlessDriver driver(engine);
+    Camera& camera = RenderScene::AddCamera(engine.scene(), kWidth, kHeight);
+    const auto redAt = [&](const Image& image, float x) {
+        const Vec3 s = camera.WorldToScreenPoint(Vec3{x, 1.0f, 0.0f});
+        return IsRed(image.At(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    driver.StepFrames(30);
+    effect->SetActive(true);
+    EXPECT_TRUE(redAt(view->Draw(engine.scene()), 0.0f)) << "starts at its first key";
+    driver.StepFrames(90);
+    const Image ended = view->Draw(engine.scene());
+    EXPECT_TRUE(redAt(ended, 3.0f)) << "holds its last key";
+    EXPECT_FALSE(redAt(ended, 0.0f));
 }
 
 TEST_F(RendererWorldTest, ATrailIsARibbonBehindItsObject) {
@@ -149,22 +215,12 @@ TEST_F(RendererWorldTest, ATrailIsARibbonBehindItsObject) {
         trail->minVertexDistance = 0.0f;
     });
     HeadlessDriver driver(engine);
-    // The same camera, in the engine's scene, and main there.
-    view->camera->SetTaggedMain(false);
-    Scene& scene = engine.scene();
-    GameObject& eye = scene.CreateObject("Camera");
-    eye.transform().SetPosition(Vec3{0.0f, 20.0f, 0.0f});
-    eye.transform().LookAt(Vec3{0.0f}, kForward);
-    Camera& camera = eye.AddComponent<Camera>();
-    camera.SetPixelSize(kWidth, kHeight);
-    camera.SetClipPlanes(0.5f, 100.0f);
-    camera.SetTaggedMain(true);
+    Camera& camera = RenderScene::AddCamera(engine.scene(), kWidth, kHeight);
     for (int i = 0; i <= 20; ++i) {
         trail->transform().SetPosition(Vec3{-4.0f + 0.4f * static_cast<float>(i), 0.0f, 0.0f});
         driver.StepFrames(1);
     }
-    view->renderer.Draw(scene, kWidth, kHeight);
-    const Image image{kWidth, kHeight, view->framebuffer.Read()};
+    const Image image = view->Draw(engine.scene());
     const Vec3 middle = camera.WorldToScreenPoint(Vec3{0.0f});
     const Vec4 onTrail = image.At(static_cast<int>(middle.x), static_cast<int>(middle.y));
     EXPECT_GT(onTrail.r, onTrail.g + 0.1f) << "red over the sky";

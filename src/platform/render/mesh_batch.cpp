@@ -5,6 +5,8 @@
 
 #include "platform/render/renderer.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 namespace platform::render {
 namespace {
 
@@ -17,6 +19,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissionGlow;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vNormal;
@@ -27,9 +32,7 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 viewPosition = uView * world;
-    // Parts are scaled unevenly (a box 0.6 x 1.2 x 0.5), so normals go
-    // through the inverse transpose.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
     vEmissionGlow = iEmissionGlow;
     vDepth = viewPosition.z;
@@ -158,6 +161,10 @@ MeshBatch::MeshBatch(const std::array<PrimitiveMesh, kPrimitiveKindCount>& meshe
         InstanceMatrixAttributes(2, stride, offsetof(MeshInstance, model));
         InstanceVec4Attribute(6, stride, offsetof(MeshInstance, color));
         InstanceVec4Attribute(7, stride, offsetof(MeshInstance, emissionGlow));
+        for (GLuint column = 0; column < 3; ++column) {
+            InstanceVec4Attribute(8 + column, stride,
+                                  offsetof(MeshInstance, normal) + column * sizeof(Vec4));
+        }
     }
 
     glGenVertexArrays(1, &_shadowVao);
@@ -180,6 +187,12 @@ MeshBatch::~MeshBatch() {
     glDeleteVertexArrays(1, &_shadowVao);
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_shadowProgram);
+}
+
+void MeshBatch::Add(PrimitiveKind kind, MeshInstance instance) {
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(instance.model));
+    for (int column = 0; column < 3; ++column) instance.normal[column] = Vec4{normal[column], 0.0f};
+    _instances[static_cast<int>(kind)].push_back(instance);
 }
 
 void MeshBatch::Clear() {

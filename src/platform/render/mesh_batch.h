@@ -24,6 +24,9 @@ namespace platform::render {
 
 struct MeshInstance {
     Mat4 model{1.0f};
+    // The inverse transpose of the model matrix's 3 x 3 (parts are scaled
+    // unevenly), worked out once per part instead of once per vertex.
+    Vec4 normal[3] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
     Vec4 color{1.0f};
     Vec4 emissionGlow{0.0f};  // rgb: added light; a: glow 0..1
 };
@@ -41,9 +44,8 @@ public:
     MeshBatch& operator=(const MeshBatch&) = delete;
 
     void Clear();
-    void Add(PrimitiveKind kind, const MeshInstance& instance) {
-        _instances[static_cast<int>(kind)].push_back(instance);
-    }
+    // Fills in the instance's normal matrix.
+    void Add(PrimitiveKind kind, MeshInstance instance);
     void AddShadow(const ShadowInstance& shadow) { _shadows.push_back(shadow); }
     std::size_t InstanceCount(PrimitiveKind kind) const {
         return _instances[static_cast<int>(kind)].size();
