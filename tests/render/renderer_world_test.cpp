@@ -149,10 +149,16 @@ TEST_F(RendererWorldTest, AUnitCastsASoftShadowOnTheGround) {
     view->camera->transform().SetPosition(Vec3{0.0f, 20.0f, -20.0f});
     view->camera->transform().LookAt(Vec3{0.0f});
     Place("pebble", Vec3{2.0f, 2.0f, 0.0f}).transform().SetLocalScale(Vec3{5.0f, 1.0f, 5.0f});
+    // An effect (it plays its own clip) casts none.
+    Place("slider", Vec3{-2.0f, 2.0f, 0.0f});
     const Image image = view->Draw();
-    const Vec4 open = image.At(view->ScreenOf(Vec3{-3.0f, 0.0f, 0.0f}));
-    const Vec4 shaded = image.At(view->ScreenOf(Vec3{2.0f, 0.0f, 0.0f}));
-    EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 0.1f);
+    const auto brightness = [&](Vec3 p) {
+        const Vec4 c = image.At(view->ScreenOf(p));
+        return c.r + c.g + c.b;
+    };
+    const float open = brightness(Vec3{-4.0f, 0.0f, 0.0f});
+    EXPECT_LT(brightness(Vec3{2.0f, 0.0f, 0.0f}), open - 0.1f);
+    EXPECT_NEAR(brightness(Vec3{-2.0f, 0.0f, 0.0f}), open, 0.03f) << "under the effect";
 }
 
 bool IsRed(Vec4 c) { return c.r > c.g + 0.25f && c.r > c.b + 0.25f; }

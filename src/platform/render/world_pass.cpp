@@ -36,8 +36,10 @@ float StateSeconds(const AnimatorStateData& state, double normalized) {
     return static_cast<float>(n * static_cast<double>(state.length));
 }
 
-PoseRequest RequestFor(const Model& model, const MeshRenderer& mesh) {
+// `effect` tells a model that plays its own clip: effects cast no shadow.
+PoseRequest RequestFor(const Model& model, const MeshRenderer& mesh, bool& effect) {
     PoseRequest request;
+    effect = false;
     if (const Animator* animator = PosingAnimator(mesh.gameObject())) {
         request.clip = model.ClipIndex(animator->CurrentClip());
         request.time = animator->ClipTime();
@@ -64,6 +66,7 @@ PoseRequest RequestFor(const Model& model, const MeshRenderer& mesh) {
         }
         request.clip = own;
         request.time = t;
+        effect = true;
     }
     return request;
 }
@@ -94,7 +97,8 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
             continue;
         }
         posed.clear();
-        model->Pose(RequestFor(*model, *mesh), posed);
+        bool effect = false;
+        model->Pose(RequestFor(*model, *mesh, effect), posed);
         if (posed.empty()) continue;
 
         const Transform& transform = mesh->transform();
@@ -117,8 +121,8 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
             extent = glm::max(extent, Vec2{std::abs(m[3].x) + halfX, std::abs(m[3].z) + halfZ});
         }
 
-        // Glowing things (bolts, effects) and wide ones (the floor) cast none.
-        if (glowSum > 0.5f * static_cast<float>(posed.size())) continue;
+        // Effects, glowing things (bolts) and wide ones (the floor) cast none.
+        if (effect || glowSum > 0.5f * static_cast<float>(posed.size())) continue;
         const Vec3 scale = transform.LossyScale();
         const float radius =
             std::max(extent.x * std::abs(scale.x), extent.y * std::abs(scale.z)) * 0.9f;
