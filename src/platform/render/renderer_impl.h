@@ -38,6 +38,8 @@ struct Renderer::Impl {
 
     // world_pass.cpp
     void GatherMeshes(Scene& scene, const WorldView& world);
+    // Half the model's width and length at rest (x, z), in model space.
+    Vec2 RestFootprint(const Model& model);
     void GatherGroundSprites(Scene& scene, const WorldView& world);
     void GatherTrails(Scene& scene, const WorldView& world);
     // renderer.cpp
@@ -59,6 +61,9 @@ struct Renderer::Impl {
     std::vector<UiCanvas*> canvases;
     std::vector<std::pair<float, UiCanvas*>> worldCanvases;
     std::vector<PosedPart> posed;
+    std::vector<PosedPart> restPose;
+    // Models live as long as the library, which outlives the renderer.
+    std::vector<std::pair<const Model*, Vec2>> footprints;
     std::set<std::string, std::less<>> warnedMeshes;
     render::QuadRange groundSprites, trails, worldUi, screenUi;
 };

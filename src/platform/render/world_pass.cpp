@@ -82,6 +82,26 @@ Vec4 ToClip(const WorldView& world, Vec3 point) { return world.viewProjection * 
 
 }  // namespace
 
+Vec2 Renderer::Impl::RestFootprint(const Model& model) {
+    for (const auto& [known, extent] : footprints) {
+        if (known == &model) return extent;
+    }
+    // Once per model: a shadow keeps the size of the model at rest, so a
+    // falling monster's flung limbs do not spread it.
+    Vec2 extent{0.0f};
+    restPose.clear();
+    model.Pose(PoseRequest{}, restPose);
+    for (const PosedPart& part : restPose) {
+        // The part's reach on the ground plane, in model space.
+        const Mat4& m = part.transform;
+        const float halfX = 0.5f * (std::abs(m[0].x) + std::abs(m[1].x) + std::abs(m[2].x));
+        const float halfZ = 0.5f * (std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z));
+        extent = glm::max(extent, Vec2{std::abs(m[3].x) + halfX, std::abs(m[3].z) + halfZ});
+    }
+    footprints.emplace_back(&model, extent);
+    return extent;
+}
+
 void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
     meshes.Clear();
     scene.Service<RenderRegistry>().MeshRenderers(meshRenderers);
@@ -106,7 +126,6 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
         const Material& material = mesh->material();
         const Vec4 emission{Vec3{EmissionOf(material)}, 0.0f};
         float glowSum = 0.0f;
-        Vec2 extent{0.0f};
         for (const PosedPart& part : posed) {
             render::MeshInstance instance;
             instance.model = toWorld * part.transform;
@@ -114,15 +133,11 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
             instance.emissionGlow = emission + Vec4{0.0f, 0.0f, 0.0f, part.glow};
             meshes.Add(part.kind, instance);
             glowSum += part.glow;
-            // The part's reach on the ground plane, in model space.
-            const Mat4& m = part.transform;
-            const float halfX = 0.5f * (std::abs(m[0].x) + std::abs(m[1].x) + std::abs(m[2].x));
-            const float halfZ = 0.5f * (std::abs(m[0].z) + std::abs(m[1].z) + std::abs(m[2].z));
-            extent = glm::max(extent, Vec2{std::abs(m[3].x) + halfX, std::abs(m[3].z) + halfZ});
         }
 
         // Effects, glowing things (bolts) and wide ones (the floor) cast none.
         if (effect || glowSum > 0.5f * static_cast<float>(posed.size())) continue;
+        const Vec2 extent = RestFootprint(*model);
         const Vec3 scale = transform.LossyScale();
         const float radius =
             std::max(extent.x * std::abs(scale.x), extent.y * std::abs(scale.z)) * 0.9f;
