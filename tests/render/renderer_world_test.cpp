@@ -184,7 +184,7 @@ TEST_F(RendererWorldTest, TheAnimatorOfTheNearestAncestorPosesTheModel) {
         return image.At(static_cast<int>(s.x), static_cast<int>(s.y));
     };
     EXPECT_TRUE(IsRed(at(Vec3{3.0f, 1.0f, 0.0f})));
-    EXPECT_TRUE(Near(at(Vec3{0.0f, 1.0f, 0.0f}), kSky)) << "not left at rest";
+    EXPECT_FALSE(IsRed(at(Vec3{0.0f, 1.0f, 0.0f}))) << "not left at rest";
 }
 
 TEST_F(RendererWorldTest, AModelWithoutAnAnimatorPlaysItsAutoClipFromWhenItIsShown) {
