@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/levels_controller.h"
@@ -32,6 +33,17 @@ TEST(GameScene, ManagersAndTheHudAreInPlaceBeforeTheFirstFrame) {
     EXPECT_TRUE(GameUIController::instance->levelBarSlider);
     EXPECT_TRUE(GameUIController::instance->upgradesBlockAnimator);
     EXPECT_FALSE(GameUIController::instance->alertText->gameObject().activeSelf());
+}
+
+TEST(GameScene, TheAttackRangeCircleLiesFlatOnTheRoadAroundTheHero) {
+    GameFixture game;
+    game.Start();
+    const platform::GameObject* circle = game.engine->scene().FindObject("AttackRangeCircle");
+    ASSERT_NE(circle, nullptr);
+    const platform::Transform& t = circle->transform();
+    // The sprite's face (its local +z) points straight up or down.
+    EXPECT_NEAR(std::abs(glm::normalize(t.TransformDirection(platform::kForward)).y), 1.0f, 1e-4f);
+    EXPECT_NEAR(t.Position().y, 0.05f, 1e-3f);
 }
 
 TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {

@@ -31,7 +31,17 @@ public:
     Color4 GetColor(std::string_view property) const { return _material.GetColor(property); }
     bool HasColor(std::string_view property) const { return _material.HasColor(property); }
 
+    // Game time when the renderer last became active: models without an
+    // Animator play their `auto` clip from there.
+    double shownAt() const { return _shownAt; }
+
+protected:
+    // Joins the scene's RenderRegistry.
+    void OnCreated() override;
+    void OnActivated() override;
+
 private:
+    double _shownAt = 0.0;
     Material _material;
 };
 

@@ -21,6 +21,10 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortOrder = 0;
+
+protected:
+    // Joins the scene's RenderRegistry.
+    void OnCreated() override;
 };
 
 }  // namespace platform

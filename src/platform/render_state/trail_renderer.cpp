@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
+#include "platform/render_state/render_registry.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -38,6 +39,8 @@ void TrailRenderer::SetCapacity(std::size_t points) {
     _ring.assign(points, TrailPoint{});
     Clear();
 }
+
+void TrailRenderer::OnCreated() { scene().Service<RenderRegistry>().Add(*this); }
 
 void TrailRenderer::OnDeactivated() { Clear(); }
 

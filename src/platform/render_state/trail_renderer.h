@@ -56,6 +56,8 @@ public:
     void SetCapacity(std::size_t points);
 
 protected:
+    // Joins the scene's RenderRegistry.
+    void OnCreated() override;
     void OnDeactivated() override;
     void OnLateFrame() override;
 

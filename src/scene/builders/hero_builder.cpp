@@ -106,6 +106,9 @@ ZuvaController& BuildHero(platform::Scene& scene, const GameContext& context) {
     auto& circleSprite = circle.AddComponent<platform::SpriteRenderer>();
     circleSprite.sprite = "attack_range_circle";
     circle.transform().SetLocalScale(Vec3{asset.unitProps->attackRange});
+    // A sprite lies in its object's x-y plane: turned to lie on the road,
+    // its top toward the front.
+    circle.transform().SetLocalRotation(platform::EulerDegrees(Vec3{90.0f, 0.0f, 0.0f}));
     circle.SetActive(false);
     hero.attackRangeCircle = circleSprite;
 
