@@ -1,5 +1,7 @@
 #include "platform/io/json_parse.h"
 
+#include <algorithm>
+
 #include <type_traits>
 #include <vector>
 
@@ -157,6 +159,23 @@ JsonValue LoadFile(const std::filesystem::path& path) {
     const std::optional<std::string> text = ReadWholeFile(path, &error);
     if (!text) throw JsonError("", "", error);
     return Parse(*text, path.string());
+}
+
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder,
+                                               std::string_view what) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".json" && it->is_regular_file(typeError))
+            files.push_back(it->path());
+    }
+    if (error)
+        throw JsonError(folder.string(), "",
+                        "cannot read the " + std::string(what) + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace platform::json

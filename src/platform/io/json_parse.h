@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/io/json_error.h"
 #include "platform/io/json_value.h"
@@ -39,5 +40,11 @@ JsonValue Parse(std::string_view text, const std::string& file, ElementFilter* f
 
 // Reads and parses path; the error names the file as path.string().
 JsonValue LoadFile(const std::filesystem::path& path);
+
+// The .json files of a folder, in name order, so a folder always loads the
+// same way. A folder that cannot be listed throws JsonError "FOLDER: cannot
+// read the <what>: reason".
+std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder,
+                                               std::string_view what);
 
 }  // namespace platform::json

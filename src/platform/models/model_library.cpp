@@ -46,17 +46,8 @@ ModelLibrary ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         throw JsonError(folder.string(), "", "not a folder of models");
-    std::vector<std::filesystem::path> files;
-    std::filesystem::directory_iterator it(folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        if (it->path().extension() == ".json" && it->is_regular_file(typeError))
-            files.push_back(it->path());
-    }
-    if (error) throw JsonError(folder.string(), "", "cannot be listed: " + error.message());
-    std::sort(files.begin(), files.end());
     ModelLibrary library;
-    for (const std::filesystem::path& file : files) {
+    for (const std::filesystem::path& file : json::JsonFilesIn(folder, "model folder")) {
         const JsonValue root = json::LoadFile(file);
         std::string name = file.stem().string();
         Model model = ReadModel(root, file.string(), name);

@@ -265,17 +265,7 @@ std::vector<SpriteDefinition> ReadSpriteFile(const JsonValue& root, const std::s
 }
 
 std::vector<SpriteDefinition> LoadSpriteFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(error))
-            files.push_back(it->path());
-    }
-    if (error)
-        throw JsonError(folder.string(), "", "cannot read the sprite folder: " + error.message());
-    // Name order, so the same folder always loads the same way.
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = json::JsonFilesIn(folder, "sprite folder");
     std::vector<SpriteDefinition> all;
     std::map<std::string, std::string, std::less<>> fileOf;
     for (const std::filesystem::path& path : files) {

@@ -254,19 +254,9 @@ std::shared_ptr<const UiLayout> LoadUiLayout(const std::filesystem::path& path) 
 }
 
 UiLayouts LoadUiLayouts(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(error))
-            files.push_back(it->path());
-    }
-    if (error)
-        throw JsonError(folder.string(), "", "cannot read the layout folder: " + error.message());
-    // Name order, so the same folder always loads the same way.
-    std::sort(files.begin(), files.end());
     UiLayouts layouts;
-    for (const std::filesystem::path& file : files) layouts.Add(LoadUiLayout(file));
+    for (const std::filesystem::path& file : json::JsonFilesIn(folder, "layout folder"))
+        layouts.Add(LoadUiLayout(file));
     return layouts;
 }
 

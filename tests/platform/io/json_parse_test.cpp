@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "common/temp_folder.h"
 
 namespace {
 
@@ -87,6 +90,33 @@ TEST(JsonParseTest, FilterSeesEachFinishedArrayElementAndMayDropIt) {
 TEST(JsonParseTest, FilterDoesNotHideSyntaxErrors) {
     RecordingFilter filter;
     EXPECT_THROW(json::Parse(R"({"list":[0,0,)", "f.json", &filter), JsonError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonFilesInTest, ListsOnlyTheJsonFilesInNameOrder) {
+    TempFolder folder;
+    for (const char* name : {"b.json", "a.json", "notes.txt"}) WriteText(folder / name, "{}");
+    std::filesystem::create_directory(folder / "c.json");  // a folder, not a file
+    const std::vector<std::filesystem::path> files =
+        platform::json::JsonFilesIn(folder.Path(), "test folder");
+    EXPECT_THAT(files, testing::ElementsAre(folder / "a.json", folder / "b.json"));
+}
+
+TEST(JsonFilesInTest, AFolderThatCannotBeListedNamesItAndWhatItHolds) {
+    TempFolder folder;
+    const std::filesystem::path missing = folder / "missing";
+    try {
+        platform::json::JsonFilesIn(missing, "sprite folder");
+        FAIL() << "a missing folder was listed";
+    } catch (const platform::JsonError& error) {
+        EXPECT_EQ(std::string(error.what())
+                      .rfind(missing.string() + ": cannot read the sprite folder: ", 0),
+                  0u)
+            << error.what();
+    }
 }
 
 }  // namespace
