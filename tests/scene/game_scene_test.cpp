@@ -7,6 +7,8 @@
 #include "game/monster_spawner.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render_state/sprite_renderer.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_element.h"
@@ -44,6 +46,14 @@ TEST(GameScene, TheAttackRangeCircleLiesFlatOnTheRoadAroundTheHero) {
     // The sprite's face (its local +z) points straight up or down.
     EXPECT_NEAR(std::abs(glm::normalize(t.TransformDirection(platform::kForward)).y), 1.0f, 1e-4f);
     EXPECT_NEAR(t.Position().y, 0.05f, 1e-3f);
+    // Drawn as far out as the bolts reach: half the sprite's size, scaled, is the range.
+    const auto* sprite = circle->GetComponent<platform::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    const platform::GameObject* range = game.engine->scene().FindObject("AttackRange");
+    ASSERT_NE(range, nullptr);
+    const auto* sphere = range->GetComponent<platform::SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_NEAR(sprite->size.x * 0.5f * t.LocalScale().x, sphere->radius(), 1e-4f);
 }
 
 TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {

@@ -105,6 +105,8 @@ ZuvaController& BuildHero(platform::Scene& scene, const GameContext& context) {
         Part(scene, "AttackRangeCircle", heroObject, {0.0f, 0.05f - v.heroSeatHeight, 0.0f});
     auto& circleSprite = circle.AddComponent<platform::SpriteRenderer>();
     circleSprite.sprite = "attack_range_circle";
+    // Two units across at scale 1, so the object's scale (the range) is the radius.
+    circleSprite.size = platform::Vec2{2.0f, 2.0f};
     circle.transform().SetLocalScale(Vec3{asset.unitProps->attackRange});
     // A sprite lies in its object's x-y plane: turned to lie on the road,
     // its top toward the front.
