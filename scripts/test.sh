@@ -68,7 +68,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Render tests need a display; they run under a virtual one, before the rest
 # so that the summary of all the others closes the output.
-if ctest --preset asan -N -L render 2>/dev/null | grep -q 'Test *#'; then
+# (grep -c reads the whole listing: grep -q would stop early, ctest would die of
+# SIGPIPE, and under pipefail the render tests would be skipped without a word.)
+render_tests=$(ctest --preset asan -N -L render | grep -c 'Test *#' || true)
+if [[ $render_tests -gt 0 ]]; then
   xvfb-run -a -s "-screen 0 1080x1920x24" ctest --preset asan -L render
 fi
 ctest --preset asan -j "$jobs" -LE render
