@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "callgrind_marks.h"
+#include "fight_setup.h"
 
 #include "common/alloc_counter.h"
 #include "game/game_manager.h"
@@ -46,34 +47,9 @@ public:
             [this](platform::Scene& scene) { BuildGameScene(scene, _context); });
         _driver = std::make_unique<platform::HeadlessDriver>(*_engine);
         _driver->StepFrames(1);
-        GameManager::instance->StartLevel();
-
-        // No level change and no spawning of its own: only the monsters placed here.
-        LevelsController& levels = *LevelsController::instance;
-        levels.levelTimer = 1.0e9f;
-        MonsterSpawner& spawner = *MonsterSpawner::instance;
-        spawner.toSpawnMonstersTypesOnCurrLevel.clear();
-        ZuvaController& hero = *levels.zuvaController;
-        hero.initialHp = hero.hp = 1.0e12f;
-
-        const platform::Vec3 centre = hero.transform().Position();
-        for (int i = 0; i < monsters; ++i) {
-            const float angle = static_cast<float>(i) * 2.39996f;  // golden angle: an even disc
-            const float radius = 3.0f + 0.35f * std::sqrt(static_cast<float>(i));
-            const platform::Vec3 at{centre.x + radius * std::sin(angle), 0.0f,
-                                    centre.z + radius * std::cos(angle)};
-            const auto& pref =
-                spawner.monstersPrefs[static_cast<std::size_t>(i) % spawner.monstersPrefs.size()];
-            platform::GameObject& object = _engine->scene().Instantiate(
-                pref.objectTemplate, spawner.monstersHolder.Get(), at, platform::kIdentityRotation);
-            MonsterController* monster = object.GetComponent<MonsterController>();
-            spawner.monsters.emplace_back(monster);
-            monster->SetupParameters();
-            monster->initialHp = monster->hp = 1.0e12f;
-        }
+        bench::SetUpFight(_engine->scene(), monsters);
         if (panelOpen) OpenUpgradePanel();
-        // Let them reach the hero and settle into their fights.
-        _driver->StepFrames(600);
+        bench::SettleFight(*_driver);
     }
     ~Fight() {
         _driver.reset();

@@ -33,6 +33,8 @@ constexpr int kHeight = 200;
 // A red crate 2 m on a side standing on the ground, and a white cube.
 constexpr const char* kCrate = R"({ "joints": [ { "name": "root", "parts": [
     { "shape": "box", "size": [2, 2, 2], "offset": [0, 1, 0], "color": "#e5484d" } ] } ] })";
+constexpr const char* kBall = R"({ "joints": [ { "name": "root", "parts": [
+    { "shape": "sphere", "size": [0.2, 0.2, 0.2], "offset": [0, 0.1, 0], "color": "#ffffff" } ] } ] })";
 constexpr const char* kPebble = R"({ "joints": [ { "name": "root", "parts": [
     { "shape": "box", "size": [0.2, 0.2, 0.2], "offset": [0, 0.1, 0], "color": "#ffffff" } ] } ] })";
 
@@ -51,6 +53,7 @@ protected:
     void SetUp() override {
         WriteText(folder / "crate.json", kCrate);
         WriteText(folder / "pebble.json", kPebble);
+        WriteText(folder / "ball.json", kBall);
         WriteText(folder / "slider.json", kSlider);
         try {
             models = ModelLibrary::LoadFolder(folder.Path());
@@ -134,6 +137,32 @@ TEST_F(RendererWorldTest, EmissionAndBaseColourTintTheParts) {
     EXPECT_GT(blue.b, blue.r + 0.2f);
     EXPECT_GT(yellow.r, 0.9f) << "emission adds light to a black part";
     EXPECT_LT(yellow.b, 0.3f);
+}
+
+// Back faces are culled: a mirrored part (a negative scale) must still show
+// its outside, lit as its unmirrored twin is.
+TEST_F(RendererWorldTest, AMirroredPartShowsItsOutsideAsItsTwinDoes) {
+    SKIP_WITHOUT_MODELS();
+    Place("crate", Vec3{-2.0f, 0.0f, 0.0f});
+    Place("crate", Vec3{2.0f, 0.0f, 0.0f}).transform().SetLocalScale(Vec3{-1.0f, 1.0f, 1.0f});
+    const Image image = view->Draw();
+    const Vec4 plain = image.At(view->ScreenOf(Vec3{-2.0f, 2.0f, 0.0f}));
+    const Vec4 mirrored = image.At(view->ScreenOf(Vec3{2.0f, 2.0f, 0.0f}));
+    EXPECT_GT(plain.r, plain.b + 0.25f) << "the crate's lit red top";
+    EXPECT_TRUE(Near(mirrored, plain)) << "the same top, not the crate's dark inside";
+}
+
+// Round parts small on the screen are drawn with the coarse meshes, large
+// ones with the fine: the frame's triangles show which was used.
+TEST_F(RendererWorldTest, ALargeRoundPartGetsTheFineMesh) {
+    SKIP_WITHOUT_MODELS();
+    MeshRenderer& ball = Place("ball", Vec3{0.0f});
+    view->Draw();
+    const int small = view->renderer.lastFrame().triangles;
+    ball.transform().SetLocalScale(Vec3{20.0f});
+    view->Draw();
+    const int large = view->renderer.lastFrame().triangles;
+    EXPECT_GT(large, 2 * small) << "a 4 px ball and an 80 px one";
 }
 
 TEST_F(RendererWorldTest, AUnitCastsASoftShadowOnTheGround) {

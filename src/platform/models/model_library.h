@@ -36,7 +36,12 @@ struct PrimitiveMesh {
     std::vector<Vec3> normals;
     std::vector<std::uint16_t> indices;  // triangles, counter-clockwise outside
 };
-PrimitiveMesh BuildPrimitive(PrimitiveKind kind);
+// Round shapes come in two tessellations: Coarse for parts a few dozen
+// pixels across (most of a monster), Fine for the large ones (columns, the
+// hero up close); a box is the same in both.
+enum class MeshDetail : std::uint8_t { Coarse, Fine };
+inline constexpr int kMeshDetailCount = 2;
+PrimitiveMesh BuildPrimitive(PrimitiveKind kind, MeshDetail detail = MeshDetail::Fine);
 
 // One part of a posed model.
 struct PosedPart {

@@ -1,5 +1,6 @@
 // The unit meshes every part is drawn with. Counts stay low on purpose: the
-// window draws hundreds of instances of each every frame. Round shapes use
+// window draws thousands of instances every frame, most of them with the
+// coarse tessellation (a part a few dozen pixels across). Round shapes use
 // segment counts that are multiples of four, so vertices sit on the axes and
 // the bounds are exactly the unit extents.
 
@@ -13,9 +14,13 @@
 namespace platform {
 namespace {
 
-constexpr int kSphereSegments = 16;
-constexpr int kSphereRings = 12;
-constexpr int kRoundSegments = 20;  // cylinder and cone
+struct Tessellation {
+    int sphereSegments;
+    int sphereRings;
+    int roundSegments;  // cylinder and cone
+};
+constexpr Tessellation kCoarse{8, 4, 8};
+constexpr Tessellation kFine{16, 12, 20};
 
 std::uint16_t Add(PrimitiveMesh& mesh, Vec3 position, Vec3 normal) {
     mesh.positions.push_back(position);
@@ -58,23 +63,25 @@ PrimitiveMesh Box() {
     return mesh;
 }
 
-PrimitiveMesh Sphere() {
+PrimitiveMesh Sphere(const Tessellation& t) {
+    const int segments = t.sphereSegments;
+    const int rings = t.sphereRings;
     PrimitiveMesh mesh;
-    constexpr int kColumns = kSphereSegments + 1;  // the seam is doubled for a clean wrap
-    for (int ring = 0; ring <= kSphereRings; ++ring) {
-        const double polar = std::numbers::pi * static_cast<double>(ring) / kSphereRings;
+    const int columns = segments + 1;  // the seam is doubled for a clean wrap
+    for (int ring = 0; ring <= rings; ++ring) {
+        const double polar = std::numbers::pi * static_cast<double>(ring) / rings;
         const float y = static_cast<float>(std::cos(polar));
         const float radius = static_cast<float>(std::sin(polar));
-        for (int segment = 0; segment <= kSphereSegments; ++segment) {
-            const Vec2 around = AroundY(segment, kSphereSegments);
+        for (int segment = 0; segment <= segments; ++segment) {
+            const Vec2 around = AroundY(segment, segments);
             const Vec3 normal{around.x * radius, y, around.y * radius};
             Add(mesh, normal * 0.5f, normal);
         }
     }
-    for (int ring = 0; ring < kSphereRings; ++ring) {
-        for (int segment = 0; segment < kSphereSegments; ++segment) {
-            const auto at = [](int r, int s) {
-                return static_cast<std::uint16_t>(r * kColumns + s);
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int segment = 0; segment < segments; ++segment) {
+            const auto at = [columns](int r, int s) {
+                return static_cast<std::uint16_t>(r * columns + s);
             };
             const std::uint16_t topLeft = at(ring, segment);
             const std::uint16_t topRight = at(ring, segment + 1);
@@ -82,24 +89,24 @@ PrimitiveMesh Sphere() {
             const std::uint16_t bottomRight = at(ring + 1, segment + 1);
             // At the poles one of the two triangles has no area.
             if (ring != 0) Triangle(mesh, topLeft, bottomRight, topRight);
-            if (ring != kSphereRings - 1) Triangle(mesh, topLeft, bottomLeft, bottomRight);
+            if (ring != rings - 1) Triangle(mesh, topLeft, bottomLeft, bottomRight);
         }
     }
     return mesh;
 }
 
 // A flat disc at height y facing up (+1) or down (-1), radius 0.5.
-void Cap(PrimitiveMesh& mesh, float y, float facing) {
+void Cap(PrimitiveMesh& mesh, float y, float facing, int segments) {
     const Vec3 normal{0.0f, facing, 0.0f};
     const std::uint16_t centre = Add(mesh, {0.0f, y, 0.0f}, normal);
     const std::uint16_t first = static_cast<std::uint16_t>(mesh.positions.size());
-    for (int segment = 0; segment < kRoundSegments; ++segment) {
-        const Vec2 around = AroundY(segment, kRoundSegments);
+    for (int segment = 0; segment < segments; ++segment) {
+        const Vec2 around = AroundY(segment, segments);
         Add(mesh, {around.x * 0.5f, y, around.y * 0.5f}, normal);
     }
-    for (int segment = 0; segment < kRoundSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         const auto a = static_cast<std::uint16_t>(first + segment);
-        const auto b = static_cast<std::uint16_t>(first + (segment + 1) % kRoundSegments);
+        const auto b = static_cast<std::uint16_t>(first + (segment + 1) % segments);
         if (facing > 0.0f) {
             Triangle(mesh, centre, a, b);
         } else {
@@ -108,15 +115,16 @@ void Cap(PrimitiveMesh& mesh, float y, float facing) {
     }
 }
 
-PrimitiveMesh Cylinder() {
+PrimitiveMesh Cylinder(const Tessellation& t) {
+    const int segments = t.roundSegments;
     PrimitiveMesh mesh;
-    for (int segment = 0; segment <= kRoundSegments; ++segment) {
-        const Vec2 around = AroundY(segment, kRoundSegments);
+    for (int segment = 0; segment <= segments; ++segment) {
+        const Vec2 around = AroundY(segment, segments);
         const Vec3 normal{around.x, 0.0f, around.y};
         Add(mesh, {around.x * 0.5f, 0.5f, around.y * 0.5f}, normal);
         Add(mesh, {around.x * 0.5f, -0.5f, around.y * 0.5f}, normal);
     }
-    for (int segment = 0; segment < kRoundSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         const auto topLeft = static_cast<std::uint16_t>(segment * 2);
         const auto bottomLeft = static_cast<std::uint16_t>(topLeft + 1);
         const auto topRight = static_cast<std::uint16_t>(topLeft + 2);
@@ -124,42 +132,44 @@ PrimitiveMesh Cylinder() {
         Triangle(mesh, topLeft, bottomLeft, bottomRight);
         Triangle(mesh, topLeft, bottomRight, topRight);
     }
-    Cap(mesh, 0.5f, 1.0f);
-    Cap(mesh, -0.5f, -1.0f);
+    Cap(mesh, 0.5f, 1.0f, segments);
+    Cap(mesh, -0.5f, -1.0f, segments);
     return mesh;
 }
 
-PrimitiveMesh Cone() {
+PrimitiveMesh Cone(const Tessellation& t) {
+    const int segments = t.roundSegments;
     PrimitiveMesh mesh;
     // The side leans in by half its height, so its normal tips up by
     // (radius / height) against the outward direction.
     const auto sideNormal = [](Vec2 around) {
         return glm::normalize(Vec3{around.x, 0.5f, around.y});
     };
-    for (int segment = 0; segment <= kRoundSegments; ++segment) {
-        const Vec2 around = AroundY(segment, kRoundSegments);
+    for (int segment = 0; segment <= segments; ++segment) {
+        const Vec2 around = AroundY(segment, segments);
         Add(mesh, {around.x * 0.5f, -0.5f, around.y * 0.5f}, sideNormal(around));
     }
     // One apex vertex per segment, facing that segment's middle: a single
     // shared apex would have no sensible normal.
-    for (int segment = 0; segment < kRoundSegments; ++segment) {
-        const Vec2 middle = AroundY(segment * 2 + 1, kRoundSegments * 2);
+    for (int segment = 0; segment < segments; ++segment) {
+        const Vec2 middle = AroundY(segment * 2 + 1, segments * 2);
         const std::uint16_t apex = Add(mesh, {0.0f, 0.5f, 0.0f}, sideNormal(middle));
         Triangle(mesh, apex, static_cast<std::uint16_t>(segment),
                  static_cast<std::uint16_t>(segment + 1));
     }
-    Cap(mesh, -0.5f, -1.0f);
+    Cap(mesh, -0.5f, -1.0f, segments);
     return mesh;
 }
 
 }  // namespace
 
-PrimitiveMesh BuildPrimitive(PrimitiveKind kind) {
+PrimitiveMesh BuildPrimitive(PrimitiveKind kind, MeshDetail detail) {
+    const Tessellation& t = detail == MeshDetail::Fine ? kFine : kCoarse;
     switch (kind) {
         case PrimitiveKind::Box: return Box();
-        case PrimitiveKind::Sphere: return Sphere();
-        case PrimitiveKind::Cylinder: return Cylinder();
-        case PrimitiveKind::Cone: return Cone();
+        case PrimitiveKind::Sphere: return Sphere(t);
+        case PrimitiveKind::Cylinder: return Cylinder(t);
+        case PrimitiveKind::Cone: return Cone(t);
     }
     return {};
 }

@@ -1,14 +1,19 @@
 #pragma once
 // MeshBatch: every posed part of the frame, drawn instanced, one draw call
-// per primitive kind with any instances: a hundred monsters cost what one
-// does. Each instance carries its matrix, colour, emission and glow. The
-// instance buffers only grow (doubling), so a steady frame allocates
-// nothing. Also the soft blob shadows on the ground, one instanced quad
-// each.
+// per primitive kind and detail with any instances: a hundred monsters cost
+// what one does in calls. Each instance carries its matrix, colour, emission
+// and glow. Back faces are culled (the unit meshes are closed); a mirrored
+// part (a negative scale) goes to a list of its own drawn with the winding
+// flipped. Each list is drawn nearest first, so the depth test spares the
+// shading of what lies behind (a software rasteriser's main cost). The
+// buffers only grow (doubling), so a steady frame allocates nothing. Also
+// the soft blob shadows on the ground, one instanced quad each.
 
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -24,9 +29,6 @@ namespace platform::render {
 
 struct MeshInstance {
     Mat4 model{1.0f};
-    // The inverse transpose of the model matrix's 3 x 3 (parts are scaled
-    // unevenly), worked out once per part instead of once per vertex.
-    Vec4 normal[3] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
     Vec4 color{1.0f};
     Vec4 emissionGlow{0.0f};  // rgb: added light; a: glow 0..1
 };
@@ -37,19 +39,22 @@ struct ShadowInstance {
 
 class MeshBatch {
 public:
+    // Per kind, its coarse and fine mesh.
+    using UnitMeshes = std::array<std::array<PrimitiveMesh, kMeshDetailCount>, kPrimitiveKindCount>;
+
     // Needs a current GL context; a kind whose mesh is empty never draws.
-    explicit MeshBatch(const std::array<PrimitiveMesh, kPrimitiveKindCount>& meshes);
+    explicit MeshBatch(const UnitMeshes& meshes);
     ~MeshBatch();
     MeshBatch(const MeshBatch&) = delete;
     MeshBatch& operator=(const MeshBatch&) = delete;
 
     void Clear();
-    // Fills in the instance's normal matrix.
-    void Add(PrimitiveKind kind, MeshInstance instance);
+    // `distance`: from the camera
+    // along its view, for the nearest-first order.
+    void Add(PrimitiveKind kind, MeshDetail detail, const MeshInstance& instance, float distance);
     void AddShadow(const ShadowInstance& shadow) { _shadows.push_back(shadow); }
-    std::size_t InstanceCount(PrimitiveKind kind) const {
-        return _instances[static_cast<int>(kind)].size();
-    }
+    std::size_t InstanceCount(PrimitiveKind kind) const;
+    std::size_t InstanceCount(PrimitiveKind kind, MeshDetail detail) const;
 
     // Opaque parts, depth-tested and written.
     void DrawMeshes(const Mat4& view, const Mat4& projection, const WorldLook& look,
@@ -58,16 +63,36 @@ public:
     void DrawShadows(const Mat4& viewProjection, float groundY, RenderStats& stats);
 
 private:
-    struct Kind {
+    // One list per kind, detail and handedness, each with its own buffers,
+    // so no upload waits on the draw before it.
+    static constexpr int kListCount = kPrimitiveKindCount * kMeshDetailCount * 2;
+    static int ListOf(PrimitiveKind kind, MeshDetail detail, bool mirrored) {
+        return (static_cast<int>(kind) * kMeshDetailCount + static_cast<int>(detail)) * 2 +
+               (mirrored ? 1 : 0);
+    }
+    // What the GPU reads per instance: the model matrix's top three rows
+    // (its last is always 0 0 0 1), colour, emission and glow, and the
+    // normal matrix's columns.
+    struct PackedInstance {
+        Vec4 rows[3] = {
+            {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
+        Vec4 color{1.0f};
+        Vec4 emissionGlow{0.0f};
+        Vec4 normal[3] = {
+            {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
+    };
+    struct List {
         GLuint vao = 0;
         GrowingBuffer vertices;
         GrowingBuffer indices;
         GrowingBuffer instances;
         GLsizei indexCount = 0;
+        std::vector<PackedInstance> added;
+        std::vector<std::pair<float, std::uint32_t>> order;  // distance, index into added
+        std::vector<PackedInstance> sorted;
     };
 
-    std::array<Kind, kPrimitiveKindCount> _kinds;
-    std::array<std::vector<MeshInstance>, kPrimitiveKindCount> _instances;
+    std::array<List, kListCount> _lists;
     std::vector<ShadowInstance> _shadows;
     GLuint _meshProgram = 0;
     GLint _uView = -1, _uProjection = -1, _uToSun = -1, _uSun = -1, _uSky = -1, _uGround = -1,

@@ -21,10 +21,14 @@
 namespace platform {
 namespace {
 
-std::array<PrimitiveMesh, kPrimitiveKindCount> UnitMeshes() {
-    std::array<PrimitiveMesh, kPrimitiveKindCount> meshes;
-    for (int k = 0; k < kPrimitiveKindCount; ++k)
-        meshes[static_cast<std::size_t>(k)] = BuildPrimitive(static_cast<PrimitiveKind>(k));
+render::MeshBatch::UnitMeshes UnitMeshes() {
+    render::MeshBatch::UnitMeshes meshes;
+    for (int k = 0; k < kPrimitiveKindCount; ++k) {
+        for (int d = 0; d < kMeshDetailCount; ++d) {
+            meshes[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)] =
+                BuildPrimitive(static_cast<PrimitiveKind>(k), static_cast<MeshDetail>(d));
+        }
+    }
     return meshes;
 }
 
@@ -49,6 +53,7 @@ WorldView ViewOf(const Camera& camera, int width, int height) {
     }
     world.viewProjection = world.projection * world.view;
     world.forward = camera.transform().Forward();
+    world.pixelsPerUnitAtW1 = world.projection[1][1] * 0.5f * static_cast<float>(height);
     return world;
 }
 

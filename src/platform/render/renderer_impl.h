@@ -31,6 +31,8 @@ struct WorldView {
     Mat4 projection{1.0f};
     Mat4 viewProjection{1.0f};
     Vec3 forward{0.0f, 0.0f, 1.0f};
+    // Pixels per world unit at a point is this over the point's clip w.
+    float pixelsPerUnitAtW1 = 1.0f;
 };
 
 struct Renderer::Impl {

@@ -21,6 +21,24 @@ constexpr float kMaxShadowRadius = 3.0f;
 constexpr float kShadowDarkness = 0.38f;
 // Over this height a shadow has faded to its faintest.
 constexpr float kShadowFadeHeight = 4.0f;
+// A round part wider on the screen than this many pixels gets the fine
+// mesh; below it the coarse one's facets are too small to see.
+constexpr float kFineFromPixels = 40.0f;
+
+// How wide the part's round side is on the screen: the widest of its axes
+// (the unit meshes are one across), leaving out a cylinder's or cone's
+// length, which is straight whatever the tessellation.
+MeshDetail DetailFor(PrimitiveKind kind, const Mat4& toWorld, const WorldView& world, float clipW) {
+    if (kind == PrimitiveKind::Box) return MeshDetail::Coarse;
+    const auto squared = [&](int axis) {
+        const Vec3 across{toWorld[axis]};
+        return glm::dot(across, across);
+    };
+    float widest = std::max(squared(0), squared(2));
+    if (kind == PrimitiveKind::Sphere) widest = std::max(widest, squared(1));
+    const float pixels = std::sqrt(widest) * world.pixelsPerUnitAtW1 / std::max(clipW, 1e-4f);
+    return pixels > kFineFromPixels ? MeshDetail::Fine : MeshDetail::Coarse;
+}
 
 // The Animator that poses a mesh: on its object or the nearest ancestor.
 const Animator* PosingAnimator(const GameObject& object) {
@@ -102,7 +120,7 @@ Vec2 Renderer::Impl::RestFootprint(const Model& model) {
     return extent;
 }
 
-void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
+void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& world) {
     meshes.Clear();
     scene.Service<RenderRegistry>().MeshRenderers(meshRenderers);
     for (MeshRenderer* mesh : meshRenderers) {
@@ -131,7 +149,10 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& /*world*/) {
             instance.model = toWorld * part.transform;
             instance.color = part.color * material.baseColor;
             instance.emissionGlow = emission + Vec4{0.0f, 0.0f, 0.0f, part.glow};
-            meshes.Add(part.kind, instance);
+            const Vec4 clip = world.viewProjection * instance.model[3];
+            const float distance = (world.view * instance.model[3]).z;
+            meshes.Add(part.kind, DetailFor(part.kind, instance.model, world, clip.w), instance,
+                       distance);
             glowSum += part.glow;
         }
 

@@ -16,6 +16,7 @@ using platform::Vec3;
 struct MeshCase {
     const char* name;
     PrimitiveKind kind;
+    platform::MeshDetail detail;
     std::size_t maxVertices;  // the window draws hundreds of each
 };
 
@@ -23,7 +24,7 @@ void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class UnitMesh : public ::testing::TestWithParam<MeshCase> {
 protected:
-    const PrimitiveMesh mesh = platform::BuildPrimitive(GetParam().kind);
+    const PrimitiveMesh mesh = platform::BuildPrimitive(GetParam().kind, GetParam().detail);
 };
 
 TEST_P(UnitMesh, IndicesFormTrianglesOverItsVertices) {
@@ -72,12 +73,30 @@ TEST_P(UnitMesh, TrianglesWindCounterClockwiseOutside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnitMesh,
-                         ::testing::Values(MeshCase{"box", PrimitiveKind::Box, 24},
-                                           MeshCase{"sphere", PrimitiveKind::Sphere, 300},
-                                           MeshCase{"cylinder", PrimitiveKind::Cylinder, 120},
-                                           MeshCase{"cone", PrimitiveKind::Cone, 100}),
-                         CaseName{});
+using platform::MeshDetail;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnitMesh,
+    ::testing::Values(MeshCase{"box", PrimitiveKind::Box, MeshDetail::Fine, 24},
+                      MeshCase{"sphere", PrimitiveKind::Sphere, MeshDetail::Fine, 300},
+                      MeshCase{"cylinder", PrimitiveKind::Cylinder, MeshDetail::Fine, 120},
+                      MeshCase{"cone", PrimitiveKind::Cone, MeshDetail::Fine, 100},
+                      MeshCase{"coarse_box", PrimitiveKind::Box, MeshDetail::Coarse, 24},
+                      MeshCase{"coarse_sphere", PrimitiveKind::Sphere, MeshDetail::Coarse, 70},
+                      MeshCase{"coarse_cylinder", PrimitiveKind::Cylinder, MeshDetail::Coarse, 40},
+                      MeshCase{"coarse_cone", PrimitiveKind::Cone, MeshDetail::Coarse, 30}),
+    CaseName{});
+
+// The coarse round shapes are what most parts are drawn with: they must
+// cost a fraction of the fine ones.
+TEST(UnitMeshDetail, CoarseRoundShapesHaveAtMostHalfTheTriangles) {
+    for (const PrimitiveKind kind :
+         {PrimitiveKind::Sphere, PrimitiveKind::Cylinder, PrimitiveKind::Cone}) {
+        const std::size_t coarse =
+            platform::BuildPrimitive(kind, MeshDetail::Coarse).indices.size();
+        const std::size_t fine = platform::BuildPrimitive(kind, MeshDetail::Fine).indices.size();
+        EXPECT_LE(2 * coarse, fine) << static_cast<int>(kind);
+    }
+}
 
 TEST(UnitMeshShape, BoxFacesAreFlat) {
     const PrimitiveMesh box = platform::BuildPrimitive(PrimitiveKind::Box);
