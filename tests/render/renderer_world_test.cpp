@@ -152,6 +152,28 @@ TEST_F(RendererWorldTest, AMirroredPartShowsItsOutsideAsItsTwinDoes) {
     EXPECT_TRUE(Near(mirrored, plain)) << "the same top, not the crate's dark inside";
 }
 
+// Parts wholly outside the view are left out before they cost any work;
+// one that reaches into it from outside is still drawn.
+TEST_F(RendererWorldTest, OnlyPartsReachingIntoTheViewAreDrawn) {
+    SKIP_WITHOUT_MODELS();
+    Place("crate", Vec3{0.0f});
+    view->Draw();
+    const int one = view->renderer.lastFrame().instances;
+    Place("crate", Vec3{40.0f, 0.0f, 0.0f});
+    Place("crate", Vec3{0.0f, 0.0f, -40.0f});
+    view->Draw();
+    EXPECT_EQ(view->renderer.lastFrame().instances, one) << "two crates far outside";
+
+    // The camera shows 5 m either side: a crate 2 m wide centred 5.8 m out
+    // reaches 0.2 m in.
+    Place("crate", Vec3{5.8f, 0.0f, 0.0f});
+    const Image image = view->Draw();
+    EXPECT_GT(view->renderer.lastFrame().instances, one);
+    const Vec4 edge =
+        image.At(kWidth - 1, static_cast<int>(view->ScreenOf(Vec3{5.8f, 2.0f, 0.0f}).y));
+    EXPECT_GT(edge.r, edge.b + 0.25f) << "the crate's red at the right edge";
+}
+
 // Round parts small on the screen are drawn with the coarse meshes, large
 // ones with the fine: the frame's triangles show which was used.
 TEST_F(RendererWorldTest, ALargeRoundPartGetsTheFineMesh) {

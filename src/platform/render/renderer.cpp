@@ -54,6 +54,16 @@ WorldView ViewOf(const Camera& camera, int width, int height) {
     world.viewProjection = world.projection * world.view;
     world.forward = camera.transform().Forward();
     world.pixelsPerUnitAtW1 = world.projection[1][1] * 0.5f * static_cast<float>(height);
+    // Each side is the clip-space row w plus or minus x, y or z.
+    const Mat4 rows = glm::transpose(world.viewProjection);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const Vec4 plane = rows[3] + sign * rows[axis];
+            const float length = glm::length(Vec3{plane});
+            world.sides[static_cast<std::size_t>(axis * 2 + (sign > 0.0f ? 0 : 1))] =
+                length > 0.0f ? plane / length : Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+        }
+    }
     return world;
 }
 

@@ -2,6 +2,7 @@
 // The renderer's insides, shared by renderer.cpp (the frame and the
 // canvases) and world_pass.cpp (meshes, shadows, ground sprites, trails).
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,16 @@ struct WorldView {
     Vec3 forward{0.0f, 0.0f, 1.0f};
     // Pixels per world unit at a point is this over the point's clip w.
     float pixelsPerUnitAtW1 = 1.0f;
+    // The view's six sides as planes (xyz inward normal, w offset, the
+    // normal of unit length), to leave out what lies wholly outside.
+    std::array<Vec4, 6> sides{};
+
+    bool SeesSphere(Vec3 centre, float radius) const {
+        for (const Vec4& side : sides) {
+            if (glm::dot(Vec3{side}, centre) + side.w < -radius) return false;
+        }
+        return true;
+    }
 };
 
 struct Renderer::Impl {

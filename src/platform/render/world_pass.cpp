@@ -144,20 +144,31 @@ void Renderer::Impl::GatherMeshes(Scene& scene, const WorldView& world) {
         const Material& material = mesh->material();
         const Vec4 emission{Vec3{EmissionOf(material)}, 0.0f};
         float glowSum = 0.0f;
+        int seen = 0;
         for (const PosedPart& part : posed) {
             render::MeshInstance instance;
             instance.model = toWorld * part.transform;
             instance.color = part.color * material.baseColor;
             instance.emissionGlow = emission + Vec4{0.0f, 0.0f, 0.0f, part.glow};
+            glowSum += part.glow;
+            // The unit meshes fit in a box of one, so half the diagonal of
+            // the part's placed box holds it all.
+            const Mat4& m = instance.model;
+            const float reach = 0.5f * std::sqrt(glm::dot(Vec3{m[0]}, Vec3{m[0]}) +
+                                                 glm::dot(Vec3{m[1]}, Vec3{m[1]}) +
+                                                 glm::dot(Vec3{m[2]}, Vec3{m[2]}));
+            if (!world.SeesSphere(Vec3{m[3]}, reach)) continue;
+            ++seen;
             const Vec4 clip = world.viewProjection * instance.model[3];
             const float distance = (world.view * instance.model[3]).z;
             meshes.Add(part.kind, DetailFor(part.kind, instance.model, world, clip.w), instance,
                        distance);
-            glowSum += part.glow;
         }
 
-        // Effects, glowing things (bolts) and wide ones (the floor) cast none.
-        if (effect || glowSum > 0.5f * static_cast<float>(posed.size())) continue;
+        // Effects, glowing things (bolts) and wide ones (the floor) cast none;
+        // nor does what is out of sight (its shadow may not be, but it is
+        // at most a few metres off the edge).
+        if (seen == 0 || effect || glowSum > 0.5f * static_cast<float>(posed.size())) continue;
         const Vec2 extent = RestFootprint(*model);
         const Vec3 scale = transform.LossyScale();
         const float radius =
