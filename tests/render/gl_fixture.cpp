@@ -4,12 +4,23 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "platform/render/renderer.h"
 
 namespace render_test {
+
+namespace {
+
+// Before any test makes a context: the driver's shader disk cache writes
+// from a thread of its own, which may still be busy at exit and crash
+// LeakSanitizer's stop of the threads; and tests should not fill the
+// user's cache. The programs the tests start inherit it.
+const bool kShaderCacheOff = [] { return setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0; }();
+
+}  // namespace
 
 GlContext::GlContext() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
