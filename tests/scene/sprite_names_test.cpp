@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,52 +21,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DamageCase {
-    const char* name;
-    const char* file;  // under the asset folder
-    const char* from;  // replaced once
-    const char* to;
-    const char* message;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
-class UnknownSprite : public testing::TestWithParam<DamageCase> {};
+class UnknownSprite : public testing::TestWithParam<TextDamageCase> {};
 
 TEST_P(UnknownSprite, StopsTheStartUpNamingTheFileAndTheField) {
-    const DamageCase& c = GetParam();
-    TempFolder dir;
-    const fs::path folder = CopyShippedAssets(dir.Path());
-    const fs::path file = folder / c.file;
-    std::string text = ReadText(file);
-    const std::size_t at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    text.replace(at, std::string(c.from).size(), c.to);
-    WriteText(file, text);
-    EXPECT_EQ(LoadError(folder), file.string() + ": " + c.message);
+    ExpectDamagedCopyStops(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnknownSprite,
-    testing::Values(DamageCase{"HudImage", "ui/hud.json", "\"hp_bar_back\"", "\"hp_bar_bak\"",
-                               "GamePart/HpBar.widgets[0].sprite: unknown sprite hp_bar_bak"},
-                    DamageCase{"TemplateImage", "ui/menu.json", "\"badge_alert\"", "\"badge\"",
-                               "templates/MenuTab/Badge.widgets[0].sprite: unknown sprite badge"},
-                    DamageCase{"ExpSprite", "scene.json", "\"exp_icon\"", "\"exp\"",
-                               "effects.expSprite: unknown sprite exp"},
-                    DamageCase{"CurrencyIcon", "scene.json", "\"currency_gold\"", "\"gold\"",
-                               "currencyIcons[1].icon: unknown sprite gold"},
-                    DamageCase{"MenuSectionIcon", "menu_sections.json", "\"icon_menu_main\"",
-                               "\"main\"", "menuSections[1].iconSprite: unknown sprite main"},
-                    DamageCase{"UpgradeIcon", "upgrades.json", "\"icon_damage\"", "\"icon_dmg\"",
-                               "upgrades[0].upgradeIcon: unknown sprite icon_dmg"},
-                    DamageCase{"ChapterBackground", "upgrades.json", "\"chapter_bg_defense\"",
-                               "\"bg\"", "chapters[1].chapterBgSprite: unknown sprite bg"},
-                    DamageCase{"ChapterRowBackground", "upgrades.json", "\"upgrade_bg_experience\"",
-                               "\"bg\"", "chapters[2].upgradeBgSprite: unknown sprite bg"},
-                    DamageCase{"BadSpriteFile", "sprites/bars.json", "\"size\": [120, 56]",
-                               "\"size\": [120, 0]",
-                               "sprites[0].size[1]: must be greater than 0, got 0"}),
+    testing::Values(
+        TextDamageCase{"HudImage", "ui/hud.json", "\"hp_bar_back\"", "\"hp_bar_bak\"",
+                       "GamePart/HpBar.widgets[0].sprite: unknown sprite hp_bar_bak"},
+        TextDamageCase{"TemplateImage", "ui/menu.json", "\"badge_alert\"", "\"badge\"",
+                       "templates/MenuTab/Badge.widgets[0].sprite: unknown sprite badge"},
+        TextDamageCase{"ExpSprite", "scene.json", "\"exp_icon\"", "\"exp\"",
+                       "effects.expSprite: unknown sprite exp"},
+        TextDamageCase{"CurrencyIcon", "scene.json", "\"currency_gold\"", "\"gold\"",
+                       "currencyIcons[1].icon: unknown sprite gold"},
+        TextDamageCase{"MenuSectionIcon", "menu_sections.json", "\"icon_menu_main\"", "\"main\"",
+                       "menuSections[1].iconSprite: unknown sprite main"},
+        TextDamageCase{"UpgradeIcon", "upgrades.json", "\"icon_damage\"", "\"icon_dmg\"",
+                       "upgrades[0].upgradeIcon: unknown sprite icon_dmg"},
+        TextDamageCase{"ChapterBackground", "upgrades.json", "\"chapter_bg_defense\"", "\"bg\"",
+                       "chapters[1].chapterBgSprite: unknown sprite bg"},
+        TextDamageCase{"ChapterRowBackground", "upgrades.json", "\"upgrade_bg_experience\"",
+                       "\"bg\"", "chapters[2].upgradeBgSprite: unknown sprite bg"},
+        TextDamageCase{"BadSpriteFile", "sprites/bars.json", "\"size\": [120, 56]",
+                       "\"size\": [120, 0]", "sprites[0].size[1]: must be greater than 0, got 0"}),
     CaseName{});
 
 TEST(UnknownSprite, AMissingSpriteFolderIsNamed) {

@@ -1,7 +1,8 @@
 #pragma once
 // GL helpers shared by the passes: shader programs built from sources that
-// differ from OpenGL ES 3.0 only in their version line, and buffers that
-// grow by doubling so that a steady frame only rewrites what it uses.
+// differ from OpenGL ES 3.0 only in their version line, buffers that grow by
+// doubling so that a steady frame only rewrites what it uses, and the one way
+// an atlas becomes a texture.
 
 #include <epoxy/gl.h>
 
@@ -14,6 +15,13 @@ namespace platform::render {
 // quoting the driver's log. The sources start after the version line.
 GLuint BuildProgram(std::string_view name, std::string_view vertexBody,
                     std::string_view fragmentBody);
+
+// Makes a 2D texture of tightly packed rows of bytes (`internalFormat` and
+// `format` as glTexImage2D takes them), with mipmaps for small sizes,
+// trilinear filtering, and clamped edges so that a region at the border
+// never samples the far side. The caller owns the texture and deletes it.
+GLuint UploadTexture(GLint internalFormat, GLenum format, int width, int height,
+                     const void* pixels);
 
 // A buffer object whose storage only grows (to twice what is asked for).
 class GrowingBuffer {

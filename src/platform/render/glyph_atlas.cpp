@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/gl_program.h"
+
 namespace platform::render {
 namespace {
 
@@ -97,15 +99,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& fontFile) {
     _descent = static_cast<float>(-descent) * emScale;
     _lineHeight = static_cast<float>(ascent - descent + lineGap) * emScale;
 
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _texture = UploadTexture(GL_R8, GL_RED, side, side, pixels.data());
 }
 
 GlyphAtlas::~GlyphAtlas() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/render/gl_program.h"
 
 namespace platform::render {
 namespace {
@@ -41,16 +42,7 @@ SpriteSheet::SpriteSheet(SpriteAtlas atlas) : _atlas(std::move(atlas)) {
     _atlas.rgba.clear();
     _atlas.rgba.shrink_to_fit();
 
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _texture = UploadTexture(GL_RGBA8, GL_RGBA, width, height, pixels.data());
 }
 
 SpriteSheet::~SpriteSheet() {

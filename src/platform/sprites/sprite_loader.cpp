@@ -47,26 +47,13 @@ Vec2 ReadVec2(const JsonReader& r, std::string_view key) {
     return {xy[0], xy[1]};
 }
 
-// One number of an array that is itself an element ([x, y] in "points").
-float ReadElementNumber(const JsonReader& element, NumberRange<float> range) {
-    const JsonValue& node = element.Node();
-    if (!node.is_number())
-        element.Fail("", std::string("expected number, got ") + node.type_name());
-    const auto value = static_cast<float>(node.get<double>());
-    if (!range.Holds(value)) element.Fail("", range.Problem(value) + ", got " + json::Dump(node));
-    return value;
-}
-
 std::vector<Vec2> ReadPoints(const JsonReader& r, std::size_t minPoints) {
     std::vector<Vec2> points;
     r.RequiredArray("points", {.min = minPoints, .max = kMaxSpritePoints},
                     [&points](const JsonReader& point) {
-                        Vec2 xy{0.0f};
-                        int axis = 0;
-                        point.ForEachElement({.min = 2, .max = 2}, [&](const JsonReader& n) {
-                            xy[axis++] = ReadElementNumber(n, kCoordinate);
-                        });
-                        points.push_back(xy);
+                        std::vector<float> xy;
+                        point.ReadNumbers(xy, {.min = 2, .max = 2}, kCoordinate);
+                        points.emplace_back(xy[0], xy[1]);
                     });
     return points;
 }
@@ -90,7 +77,7 @@ std::vector<SpriteGradientStop> ReadStops(const JsonReader& r) {
         int index = 0;
         s.ForEachElement({.min = 2, .max = 2}, [&stop, &index](const JsonReader& part) {
             if (index++ == 0) {
-                stop.t = ReadElementNumber(part, InRange(0.0f, 1.0f));
+                part.ReadNumber(stop.t, InRange(0.0f, 1.0f));
             } else {
                 stop.color = ReadElementColor(part);
             }
