@@ -29,12 +29,15 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 # One short pass over each benchmark: they must run and finish, nothing more.
 ./build/release/bench/zuva_bench --benchmark_min_time=0.001
+# Drawing the real game needs a display: a virtual one.
+xvfb-run -a -s "-screen 0 1080x1920x24" \
+  ./build/release/bench/zuva_render_bench --benchmark_min_time=0.001
 
 stage "clang build"
 cmake --preset clang >/dev/null
 # Every library comes with these two. The test binaries stay out: with clang
 # they take about seven minutes more on two cores.
-cmake --build --preset clang -j "$jobs" --target zuva zuva_bench
+cmake --build --preset clang -j "$jobs" --target zuva zuva_bench zuva_render_bench
 
 stage "fuzzing 60 s"
 cmake --preset fuzz >/dev/null
