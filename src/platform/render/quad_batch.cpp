@@ -26,6 +26,28 @@ void main() {
 }
 )";
 
+constexpr const char* kPlainVertex = R"(
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = aClip;
+}
+)";
+
+constexpr const char* kPlainFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uSprites, vUv) * vColor; }
+)";
+
 constexpr const char* kQuadFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -66,8 +88,15 @@ void main() {
 
 QuadBatch::QuadBatch() {
     _program = BuildProgram("quad", kQuadVertex, kQuadFragment);
+    try {
+        _plainProgram = BuildProgram("plain quad", kPlainVertex, kPlainFragment);
+    } catch (...) {
+        glDeleteProgram(_program);
+        throw;
+    }
     _uSprites = glGetUniformLocation(_program, "uSprites");
     _uGlyphs = glGetUniformLocation(_program, "uGlyphs");
+    _uPlainSprites = glGetUniformLocation(_plainProgram, "uSprites");
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     _buffer.Create(GL_ARRAY_BUFFER);
@@ -90,6 +119,7 @@ QuadBatch::QuadBatch() {
 QuadBatch::~QuadBatch() {
     glDeleteVertexArrays(1, &_vao);
     glDeleteProgram(_program);
+    glDeleteProgram(_plainProgram);
 }
 
 void QuadBatch::Add(const Vec4 (&clip)[4], Vec2 uvMin, Vec2 uvMax, Vec2 localMin, Vec2 localMax,
@@ -128,6 +158,19 @@ void QuadBatch::Draw(const QuadRange& range, GLuint spriteTexture, GLuint glyphT
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(_uSprites, 0);
     glUniform1i(_uGlyphs, 1);
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+    glBindVertexArray(0);
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<int>(range.count / 3);
+}
+
+void QuadBatch::DrawPlain(const QuadRange& range, GLuint spriteTexture, RenderStats& stats) {
+    if (range.count == 0) return;
+    glUseProgram(_plainProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glUniform1i(_uPlainSprites, 0);
     glBindVertexArray(_vao);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
     glBindVertexArray(0);

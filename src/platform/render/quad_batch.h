@@ -69,6 +69,12 @@ public:
     void Upload();
     void Draw(const QuadRange& range, GLuint spriteTexture, GLuint glyphTexture,
               RenderStats& stats);
+    // Quads that are all plain sprite images (default style: no text, no
+    // radial fill, not disabled): the ground sprites and trails. A shader of
+    // one texture read, where the full one pays for every case on every
+    // pixel (a software rasteriser runs both sides of a branch), and the
+    // range circle covers half the screen.
+    void DrawPlain(const QuadRange& range, GLuint spriteTexture, RenderStats& stats);
 
 private:
     std::vector<QuadVertex> _vertices;
@@ -76,6 +82,8 @@ private:
     GrowingBuffer _buffer;
     GLuint _program = 0;
     GLint _uSprites = -1, _uGlyphs = -1;
+    GLuint _plainProgram = 0;
+    GLint _uPlainSprites = -1;
 };
 
 }  // namespace platform::render

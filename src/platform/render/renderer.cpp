@@ -186,9 +186,9 @@ void Renderer::Draw(Scene& scene, int width, int height) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
         r.meshes.DrawShadows(world.viewProjection, 0.02f, _stats);
-        r.quads.Draw(r.groundSprites, r.sprites.texture(), r.glyphs.texture(), _stats);
+        r.quads.DrawPlain(r.groundSprites, r.sprites.texture(), _stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        r.quads.Draw(r.trails, r.sprites.texture(), r.glyphs.texture(), _stats);
+        r.quads.DrawPlain(r.trails, r.sprites.texture(), _stats);
         glDisable(GL_DEPTH_TEST);
         r.quads.Draw(r.worldUi, r.sprites.texture(), r.glyphs.texture(), _stats);
     }
