@@ -91,6 +91,34 @@ protected:
                          static_cast<int>(drawable.y * windowHeight / drawHeight)};
     }
 
+    // One edge of a tap at a point of the drawable, by the left mouse button
+    // or a finger (phones give the next touch the same id again).
+    void PushPointer(bool finger, bool down, platform::Vec2 at) {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int drawWidth = 0;
+        int drawHeight = 0;
+        game->window().WindowSize(windowWidth, windowHeight);
+        game->window().DrawableSize(drawWidth, drawHeight);
+        SDL_Event event{};
+        if (finger) {
+            event.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+            event.tfinger.touchId = 1;
+            event.tfinger.fingerId = 0;
+            event.tfinger.x = at.x / static_cast<float>(drawWidth);
+            event.tfinger.y = at.y / static_cast<float>(drawHeight);
+        } else {
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = static_cast<int>(at.x * static_cast<float>(windowWidth) /
+                                              static_cast<float>(drawWidth));
+            event.button.y = static_cast<int>(at.y * static_cast<float>(windowHeight) /
+                                              static_cast<float>(drawHeight));
+        }
+        SDL_PushEvent(&event);
+    }
+
     TempFolder folder;
     std::unique_ptr<WindowedGame> game;
     std::unique_ptr<platform::WindowLoop> loop;
@@ -258,6 +286,47 @@ INSTANTIATE_TEST_SUITE_P(Inputs, OneTap,
                                          TapCase{"SyntheticMouseThenFinger", true, true},
                                          TapCase{"MouseThenSyntheticTouch", false, false},
                                          TapCase{"SyntheticTouchThenMouse", false, true}),
+                         CaseName());
+
+// A press the background cuts short: its release comes while the game is
+// away, where events are dropped. The first tap after the return must count.
+struct HeldCase {
+    const char* name;
+    bool finger;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldIntoTheBackground : public WindowedGameTest,
+                              public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldIntoTheBackground, TheFirstTapAfterTheReturnClicks) {
+    const bool finger = GetParam().finger;
+    int drawWidth = 0;
+    int drawHeight = 0;
+    game->window().DrawableSize(drawWidth, drawHeight);
+    // Open ground at the left of the menu: no button takes the press.
+    const platform::Vec2 ground{0.1f * static_cast<float>(drawWidth),
+                                0.5f * static_cast<float>(drawHeight)};
+    PushPointer(finger, true, ground);
+    StepFrames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(loop->inBackground());
+    PushPointer(finger, false, ground);
+    EXPECT_TRUE(loop->Step());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_FALSE(loop->inBackground());
+
+    const platform::Vec2 settings =
+        FindScreenElements(game->engine().scene(), "SettingsButton").at(0)->ScreenRect().Center();
+    PushPointer(finger, true, settings);
+    PushPointer(finger, false, settings);
+    StepFrames(2);
+    EXPECT_TRUE(IsScreenShown(game->engine().scene(), "settings"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HeldIntoTheBackground,
+                         testing::Values(HeldCase{"Mouse", false}, HeldCase{"Finger", true}),
                          CaseName());
 
 TEST_F(WindowedGameTest, EscapeClosesTheSettingsWindowOnly) {

@@ -95,6 +95,10 @@ void WindowLoop::HandlePending() {
 
 void WindowLoop::EnterBackground() {
     if (_state != State::Foreground) return;
+    // Events are dropped while away, so a button or finger held now is never
+    // seen coming up: forget it, or the first press after the return is lost.
+    _mouseHeld = false;
+    _finger = -1;
     // The game saves in this frame; nothing is shown.
     _surface.SetDrawing(false);
     _engine.scene().input().Queue(AppEvent::Background);

@@ -19,7 +19,11 @@
 // Input: the left mouse button and the first finger are the primary
 // pointer (Pressed, Moved while held, Released), queued into the scene in
 // drawable pixels. SDL's mouse events made from touches, and touches made
-// from the mouse, are dropped, so a tap counts once. Escape calls onBack.
+// from the mouse, are dropped, so a tap counts once. A pointer held when the
+// game goes to the background is let go without a release (no click), as a
+// phone cancels its touches (SDL's X11 mouse still counts its button held
+// until a release comes, so there it eats the first press after such a
+// return). Escape calls onBack.
 //
 // One at a time (SDL's event filter is process-wide); main thread only.
 
