@@ -50,7 +50,10 @@ void SettingsWindowController::ShowToggleState() {
     if (platform::UiImage* image = frameRateToggleImage.Get()) {
         image->sprite = shown ? toggleOnSprite : toggleOffSprite;
     }
+    // The knob sits at one end of the track; the word goes to the other.
     if (platform::UiText* text = frameRateToggleText.Get()) {
         text->text = shown ? kToggleOnText : kToggleOffText;
+        text->alignment =
+            shown ? platform::UiAlignment::MiddleLeft : platform::UiAlignment::MiddleRight;
     }
 }

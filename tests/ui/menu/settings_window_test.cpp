@@ -25,6 +25,10 @@ std::string ToggleText(const MenuGame& game) {
     return platform::FindUi<platform::UiText>(game.scene(), "FrameRateToggleText")->text;
 }
 
+platform::UiAlignment ToggleTextAlignment(const MenuGame& game) {
+    return platform::FindUi<platform::UiText>(game.scene(), "FrameRateToggleText")->alignment;
+}
+
 TEST(SettingsWindow, OpensFromTheMenuAndCloses) {
     MenuGame game;
     game.StartMenu();
@@ -53,11 +57,14 @@ TEST(SettingsWindow, TheFrameRateToggleShowsAndHidesTheDisplayAndStoresTheChoice
     game.StartMenu();
     EXPECT_FALSE(Shown(game, "FpsText"));
     EXPECT_EQ(ToggleText(game), "Off");
+    // The word stays clear of the knob: off, the knob is at the left end.
+    EXPECT_EQ(ToggleTextAlignment(game), platform::UiAlignment::MiddleRight);
 
     game.Tap("SettingsButton");
     game.Tap("FrameRateToggle");
     EXPECT_TRUE(Shown(game, "FpsText"));
     EXPECT_EQ(ToggleText(game), "On");
+    EXPECT_EQ(ToggleTextAlignment(game), platform::UiAlignment::MiddleLeft);
     EXPECT_EQ(platform::FindUi<platform::UiImage>(game.scene(), "FrameRateToggle")->sprite,
               "toggle_on");
     EXPECT_EQ(platform::Preferences(game.folder.Path()).GetInt(FPSShower::kShowFpsKey), 1);
