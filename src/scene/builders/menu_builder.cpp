@@ -40,8 +40,10 @@ constexpr UiBinding<platform::UiImage> kTabBackground{"MenuTab"};
 constexpr UiBinding<platform::UiButton> kTabButton{"MenuTab"};
 constexpr UiBinding<platform::UiImage> kTabIcon{"MenuTabIcon"};
 constexpr UiBinding<platform::UiElement> kTabBadge{"Badge"};
+constexpr UiBinding<platform::UiElement> kTabLock{"MenuTabLock"};
 constexpr platform::UiBindingCheck kMenuTabChecks[] = {kTabBackground.Check(), kTabButton.Check(),
-                                                       kTabIcon.Check(), kTabBadge.Check()};
+                                                       kTabIcon.Check(), kTabBadge.Check(),
+                                                       kTabLock.Check()};
 
 constexpr const char* kMainSectionTemplate = "MainSection";
 constexpr UiBinding<platform::UiButton> kPlayButton{"PlayButton"};
@@ -72,6 +74,7 @@ platform::ObjectTemplate MenuTabTemplate(const platform::UiLayouts& layouts) {
         item.iconImage = tab.Bind(kTabIcon);
         item.selectBtn = tab.Bind(kTabButton);
         item.alertObj = tab.Bind(kTabBadge)->gameObject();
+        item.lockObj = tab.Bind(kTabLock)->gameObject();
     });
 }
 

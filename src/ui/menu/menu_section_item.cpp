@@ -10,7 +10,9 @@
 void MenuSectionItem::SetupItem(const MenuSectionSO& menuSectionSO) {
     menuSectionSo = menuSectionSO;
     if (platform::GameObject* badge = alertObj.Get()) badge->SetActive(false);
-    if (menuSectionSo.menuSectionType != MenuSectionType::Locked) {
+    const bool locked = menuSectionSo.menuSectionType == MenuSectionType::Locked;
+    if (platform::GameObject* padlock = lockObj.Get()) padlock->SetActive(locked);
+    if (!locked) {
         if (platform::UiImage* icon = iconImage.Get()) icon->sprite = menuSectionSo.iconSprite;
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // MenuSectionItem: one tab of the menu's tab bar: its background (selected
 // or not), its icon, its button and its badge. A locked tab shows no icon
-// and cannot be pressed.
+// and cannot be pressed; a padlock in the icon's place tells the player so.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -20,6 +20,8 @@ public:
     platform::Ref<platform::UiButton> selectBtn;
     // The badge: shown while some permanent upgrade is affordable.
     platform::Ref<platform::GameObject> alertObj;
+    // The padlock: shown only on a locked tab.
+    platform::Ref<platform::GameObject> lockObj;
     MenuSectionSO menuSectionSo;
 
     void SetupItem(const MenuSectionSO& menuSectionSO);

@@ -65,7 +65,7 @@ TEST(MenuTabs, APressedTabIsSelectedAndTheOthersAreNot) {
     }
 }
 
-TEST(MenuTabs, ALockedTabShowsNoIconAndCannotBePressed) {
+TEST(MenuTabs, ALockedTabShowsAPadlockInPlaceOfItsIconAndCannotBePressed) {
     MenuGame game;
     game.StartMenu();
     platform::GameObject* locked = game.scene().FindObject("MenuTab_Locked");
@@ -73,6 +73,12 @@ TEST(MenuTabs, ALockedTabShowsNoIconAndCannotBePressed) {
     EXPECT_FALSE(locked->FindChild("MenuTabIcon")->activeSelf());
     EXPECT_FALSE(locked->GetComponent<platform::UiButton>()->IsInteractable());
     EXPECT_FALSE(locked->FindChild("Badge")->activeSelf());
+    // The padlock takes the icon's place on the locked tab only.
+    for (const auto& item : MenuUIController::instance->menuSectionItems()) {
+        EXPECT_EQ(item->gameObject().FindChild("MenuTabLock")->activeSelf(),
+                  item->menuSectionSo.menuSectionType == MenuSectionType::Locked)
+            << item->gameObject().name();
+    }
 
     MenuSection* shown = game.Section();
     const int updates = MenuUIController::instance->itemsUpdates();
