@@ -72,21 +72,27 @@ Template CoinTemplate(const CoinSettings& settings) {
 Template FloatingTextTemplate(float fontSize) {
     return std::make_shared<const platform::ObjectTemplate>(
         "FloatingText", [fontSize](platform::GameObject& root) {
+            // The canvas and text rects were drawn around a 44-point number and
+            // grow with the font; the icon is sized by the font itself and sits
+            // just left of a number of four or five characters.
+            const float em = fontSize / 44.0f;
             platform::Scene& scene = root.scene();
             auto& canvas = root.AddComponent<platform::UiCanvas>();
             canvas.SetMode(platform::UiCanvasMode::World);
-            canvas.SetWorldSize({2.0f, 0.6f});
+            canvas.SetWorldSize({2.0f * em, 0.6f * em});
             canvas.SetPixelsPerUnit(200.0f);
             auto& floating = root.AddComponent<FloatingText>();
-            platform::UiElement& group =
-                Element(scene, "Group", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}});
+            platform::UiElement& group = Element(
+                scene, "Group", root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f * em, 120.0f * em}});
             floating.canvasGroup = group.gameObject().AddComponent<platform::UiCanvasGroup>();
-            auto& text = Widget<platform::UiText>(scene, "Text", group.gameObject(),
-                                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}});
+            auto& text =
+                Widget<platform::UiText>(scene, "Text", group.gameObject(),
+                                         {{0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f * em, 100.0f * em}});
             text.fontSize = fontSize;
             floating.textObj = text;
             floating.image = Widget<platform::UiImage>(
-                scene, "Icon", group.gameObject(), {{0.5f, 0.5f}, {-180.0f, 0.0f}, {80.0f, 80.0f}});
+                scene, "Icon", group.gameObject(),
+                {{0.5f, 0.5f}, {-2.1f * fontSize, 0.0f}, {1.2f * fontSize, 1.2f * fontSize}});
         });
 }
 
