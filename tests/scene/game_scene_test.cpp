@@ -17,6 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "support/game_fixture.h"
 #include "ui/game_ui_controller.h"
+#include "units/zuva_vehicle_controller.h"
 
 namespace {
 
@@ -54,6 +55,39 @@ TEST(GameScene, TheAttackRangeCircleLiesFlatOnTheRoadAroundTheHero) {
     const auto* sphere = range->GetComponent<platform::SphereCollider>();
     ASSERT_NE(sphere, nullptr);
     EXPECT_NEAR(sprite->size.x * 0.5f * t.LocalScale().x, sphere->radius(), 1e-4f);
+}
+
+// The hero rides a two-wheeled cart: both wheels on one axle, standing on
+// the road, and both turned by the vehicle while a run goes on.
+TEST(GameScene, TheCartStandsOnTwoWheelsOnOneAxleThatTurnAsItRolls) {
+    GameFixture game;
+    game.Start();
+    const platform::GameObject* vehicle = game.engine->scene().FindObject("ZuvaVehicle");
+    ASSERT_NE(vehicle, nullptr);
+    auto* controller = vehicle->GetComponent<ZuvaVehicleController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->wheels.size(), 2u);
+    const platform::GameObject* left = controller->wheels[0].Get();
+    const platform::GameObject* right = controller->wheels[1].Get();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const platform::Vec3 l = left->transform().LocalPosition();
+    const platform::Vec3 r = right->transform().LocalPosition();
+    EXPECT_FLOAT_EQ(l.z, r.z);
+    EXPECT_FLOAT_EQ(l.x, -r.x);
+    EXPECT_GT(r.x, 0.0f);
+    EXPECT_FLOAT_EQ(l.y, controller->wheelRadius);
+    EXPECT_FLOAT_EQ(r.y, controller->wheelRadius);
+
+    game.StepFrames(1);
+    game.game().StartLevel();
+    game.StepFrames(30);
+    for (const platform::GameObject* wheel : {left, right}) {
+        EXPECT_GT(
+            platform::AngleDegrees(platform::kIdentityRotation, wheel->transform().LocalRotation()),
+            1.0f)
+            << wheel->name();
+    }
 }
 
 TEST(GameScene, TheSpeedButtonsStepTheGameSpeed) {

@@ -35,15 +35,14 @@ void BuildVehicle(platform::Scene& scene, const GameContext& context, GameObject
                   ZuvaVehicleController& controller) {
     const VehicleSettings& v = context.assets.sceneSettings->vehicle;
     controller.wheelRadius = v.wheelRadius;
+    // A two-wheeled cart: one axle under the middle of the bed, the horses
+    // and their shafts carrying the front.
     const float x = v.width * 0.5f;
-    const float z = v.length * 0.35f;
     const struct {
         const char* name;
         Vec3 position;
-    } wheels[] = {{"WheelFrontLeft", {-x, v.wheelRadius, z}},
-                  {"WheelFrontRight", {x, v.wheelRadius, z}},
-                  {"WheelBackLeft", {-x, v.wheelRadius, -z}},
-                  {"WheelBackRight", {x, v.wheelRadius, -z}}};
+    } wheels[] = {{"WheelLeft", {-x, v.wheelRadius, 0.0f}},
+                  {"WheelRight", {x, v.wheelRadius, 0.0f}}};
     for (const auto& wheel : wheels) {
         controller.wheels.push_back(Part(scene, wheel.name, vehicle, wheel.position, "wheel"));
     }
