@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -64,16 +65,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return kExitUsage;
     }
 
+    const std::filesystem::path assetsFolder = ResolveAssetFolder(assetsDir);
     GameAssets assets;
     try {
-        assets = LoadGameAssets(ResolveAssetFolder(assetsDir));
+        assets = LoadGameAssets(assetsFolder);
     } catch (const platform::JsonError& error) {
         errors << error.what() << '\n';
         return kExitBadData;
     }
 
     if (upgrades.IsChosen()) return upgrades.Run(assets, out);
-    if (simulate.IsChosen()) return simulate.Run(assets, dataDir, out, errors);
+    if (simulate.IsChosen()) return simulate.Run(assets, assetsFolder, dataDir, out, errors);
     if (run.IsChosen()) return run.Run(assets, dataDir, out, errors);
 
     const bool shooting = screenshot.IsChosen();

@@ -11,3 +11,6 @@ constexpr int kExitUsage = 1;
 constexpr int kExitBadData = 2;
 // Results that could not be written to the save file.
 constexpr int kExitNotSaved = 3;
+// `zuva simulate --seeds`: a seed's program died by a signal, printed no
+// summary, or could not be started.
+constexpr int kExitSeedFailed = 4;

@@ -232,16 +232,38 @@ SimulateCommand::SimulateCommand(CLI::App& app)
             },
             "Number of consecutive runs (1 to " + std::to_string(kMaxSimulationRuns) + ")")
         ->type_name("N");
+    CLI::Option* seed = options().add_option_function<std::string>(
+        "--seed",
+        [this](const std::string& text) {
+            const std::string error =
+                ParseWholeNumber(text, 0, std::numeric_limits<std::uint64_t>::max(), _options.seed);
+            if (!error.empty()) throw CLI::ValidationError("--seed", error);
+        },
+        "Seed of every random draw (0 to 2^64-1)");
+    seed->type_name("S");
+    CLI::Option* seeds = options().add_option_function<std::string>(
+        "--seeds",
+        [this](const std::string& text) {
+            SeedRange range;
+            const std::string error = ParseSeedRange(text, range);
+            if (!error.empty()) throw CLI::ValidationError("--seeds", error);
+            _seeds = range;
+        },
+        "Seeds A-B (or one seed), each simulated by a process of its own; lines in seed order");
+    seeds->type_name("A-B")->excludes(seed);
     options()
         .add_option_function<std::string>(
-            "--seed",
+            "--jobs",
             [this](const std::string& text) {
-                const std::string error = ParseWholeNumber(
-                    text, 0, std::numeric_limits<std::uint64_t>::max(), _options.seed);
-                if (!error.empty()) throw CLI::ValidationError("--seed", error);
+                std::uint64_t jobs = 0;
+                const std::string error = ParseWholeNumber(text, 1, kMaxSimulationJobs, jobs);
+                if (!error.empty()) throw CLI::ValidationError("--jobs", error);
+                _jobs = static_cast<int>(jobs);
             },
-            "Seed of every random draw (0 to 2^64-1)")
-        ->type_name("S");
+            "Seeds simulated at once (1 to " + std::to_string(kMaxSimulationJobs) +
+                "; default: the number of cores)")
+        ->type_name("N")
+        ->needs(seeds);
     options()
         .add_option("--policy", _policy,
                     "greedy (buys whenever a button would allow) or idle (buys nothing)")
@@ -252,13 +274,33 @@ SimulateCommand::SimulateCommand(CLI::App& app)
             [this](const std::string& text) {
                 const std::string error = ParsePositiveNumber(text, _options.maxGameSeconds);
                 if (!error.empty()) throw CLI::ValidationError("--max-game-seconds", error);
+                _maxGameSecondsText = text;
             },
             "Stop a run after this much game time and report it as timed out")
         ->type_name("T");
 }
 
-int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::string>& dataDir,
-                         std::ostream& out, std::ostream& errors) {
+std::vector<std::string> SimulateCommand::SeedArguments(
+    std::uint64_t seed, const std::filesystem::path& assetsFolder,
+    const std::optional<std::string>& dataDir) const {
+    // This very program, whatever PATH or the working folder say.
+    std::vector<std::string> args = {
+        "/proc/self/exe",     "--assets-dir", assetsFolder.string(),         "simulate", "--seed",
+        std::to_string(seed), "--runs",       std::to_string(_options.runs), "--policy", _policy};
+    if (_maxGameSecondsText) {
+        args.emplace_back("--max-game-seconds");
+        args.push_back(*_maxGameSecondsText);
+    }
+    if (dataDir) {
+        args.emplace_back("--data-dir");
+        args.push_back(*dataDir);
+    }
+    return args;
+}
+
+int SimulateCommand::Run(const GameAssets& assets, const std::filesystem::path& assetsFolder,
+                         const std::optional<std::string>& dataDir, std::ostream& out,
+                         std::ostream& errors) {
     platform::Log::SetConsoleLevel(platform::LogLevel::Error);
     _options.dataDir = dataDir;
     _options.policy = _policy == "idle" ? SimulationPolicy::Idle : SimulationPolicy::Greedy;
@@ -266,5 +308,19 @@ int SimulateCommand::Run(const GameAssets& assets, const std::optional<std::stri
         errors << "zuva: " << error << '\n';
         return kExitUsage;
     }
-    return RunSimulation(assets, _options, out, errors);
+    if (!_seeds) return RunSimulation(assets, _options, out, errors);
+    // Seeds side by side would overwrite one another's save, and each would
+    // start from whatever the others had saved so far.
+    if (dataDir && _seeds->last != _seeds->first) {
+        errors << "zuva: --seeds: a range of seeds cannot share one --data-dir; without it each "
+                  "seed plays as a new player\n";
+        return kExitUsage;
+    }
+    const int jobs = _jobs > 0 ? _jobs : DefaultSimulationJobs();
+    return RunSeeds(
+        *_seeds, jobs,
+        [this, &assetsFolder, &dataDir](std::uint64_t seed) {
+            return SeedArguments(seed, assetsFolder, dataDir);
+        },
+        out, errors);
 }

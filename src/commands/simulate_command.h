@@ -4,10 +4,13 @@
 // player, and prints one JSON line per run and a summary line.
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "commands/simulate_seeds.h"
 #include "commands/subcommand.h"
 #include "scene/game_context.h"
 
@@ -37,17 +40,29 @@ struct SimulationOptions {
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
                   std::ostream& errors);
 
-// `zuva simulate [--runs N] [--seed S] [--policy greedy|idle] [--max-game-seconds T]`.
+// `zuva simulate [--runs N] [--seed S | --seeds A-B [--jobs N]] [--policy greedy|idle]
+// [--max-game-seconds T]`.
 class SimulateCommand final : public Subcommand {
 public:
     explicit SimulateCommand(CLI::App& app);
 
     // Runs the simulation over dataDir (the command line's --data-dir) with
     // the console log down to errors, so that out holds only the JSON lines.
-    int Run(const GameAssets& assets, const std::optional<std::string>& dataDir, std::ostream& out,
-            std::ostream& errors);
+    // With --seeds, each seed runs in a program of its own (this one, reading
+    // assetsFolder), and a range of more than one seed refuses a data folder.
+    int Run(const GameAssets& assets, const std::filesystem::path& assetsFolder,
+            const std::optional<std::string>& dataDir, std::ostream& out, std::ostream& errors);
 
 private:
+    // What one seed's program is given: the options of this command line.
+    std::vector<std::string> SeedArguments(std::uint64_t seed,
+                                           const std::filesystem::path& assetsFolder,
+                                           const std::optional<std::string>& dataDir) const;
+
     SimulationOptions _options;
     std::string _policy = "greedy";
+    // As typed, so that each seed's program reads the very same number.
+    std::optional<std::string> _maxGameSecondsText;
+    std::optional<SeedRange> _seeds;
+    int _jobs = 0;  // 0: DefaultSimulationJobs()
 };
