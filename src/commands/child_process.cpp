@@ -36,6 +36,9 @@ bool MakePipe(std::array<int, 2>& ends) { return ::pipe2(ends.data(), O_CLOEXEC)
     // end the child, not be noted and forgotten.
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
+    // Once the parent is gone its pipes are closed: a write there must fail,
+    // not kill the child before the stop it was sent has cleaned up.
+    ::signal(SIGPIPE, SIG_IGN);
     ::sigprocmask(SIG_SETMASK, &childMask, nullptr);
     ::execv(argv[0], argv);
     const int code = errno;

@@ -3,7 +3,8 @@
 // back through pipes. Started by fork and exec of an argument vector, never
 // through a shell, so no argument is ever reinterpreted. The child is sent
 // SIGTERM if this process dies first (even by SIGKILL), so a killed parent
-// leaves no orphans playing on.
+// leaves no orphans playing on. The child starts with SIGPIPE ignored, so
+// that stop can clean up after the pipes to a dead parent have closed.
 //
 // Owned by one thread. The owner reads both pipes until they close (the
 // child blocks once a pipe is full) and then calls Wait.

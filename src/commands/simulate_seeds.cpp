@@ -306,7 +306,7 @@ int RunSeeds(const SeedRange& range, int jobs, const SeedCommand& command, std::
     if (stopping) {
         errors << "zuva simulate: stopped by a signal";
         if (!runs.empty())
-            errors << "; the lines of seed " << runs.front().seed << " on are not printed";
+            errors << " in seed " << runs.front().seed << "; nothing of the later seeds is printed";
         errors << '\n';
         return 128 + InterruptSignals::Caught();
     }
