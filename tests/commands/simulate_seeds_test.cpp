@@ -11,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,7 +44,7 @@ struct Program {
 };
 
 // Runs args (args[0] a path), with extra environment entries, to its end.
-Program Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+Program RunProgram(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
     const TempFolder logs;
     std::vector<std::string> environment = env;
     for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
@@ -76,10 +75,16 @@ Program Run(std::vector<std::string> args, const std::vector<std::string>& env =
 }
 
 // The summaries' wall times differ from run to run; everything else must not.
-std::string WithoutWallTimes(const std::string& text) {
-    static const std::regex wall(R"("(wallSeconds|speedup)"
-                                 : [-+.eE0 - 9] +) ");
-        return std::regex_replace(text, wall, "\"$1\":_");
+std::string WithoutWallTimes(std::string text) {
+    for (const std::string key : {"\"wallSeconds\":", "\"speedup\":"}) {
+        for (std::size_t at = text.find(key); at != std::string::npos;
+             at = text.find(key, at + 1)) {
+            const std::size_t from = at + key.size();
+            const std::size_t to = text.find_first_of(",}", from);
+            text.replace(from, to - from, "_");
+        }
+    }
+    return text;
 }
 
 // Every line of text, each put after prefix.
@@ -100,7 +105,7 @@ TEST(SimulateSeeds, PrintsEachSeedAsItsOwnRunDoesInSeedOrderThenASummary) {
     std::vector<std::string> sequentialErrors;
     double gameSeconds = 0.0;
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
-        const Program alone = Run(Simulate(seed));
+        const Program alone = RunProgram(Simulate(seed));
         ASSERT_EQ(alone.status, 0) << alone.errors;
         sequential += alone.out;
         gameSeconds +=
@@ -111,7 +116,7 @@ TEST(SimulateSeeds, PrintsEachSeedAsItsOwnRunDoesInSeedOrderThenASummary) {
 
     std::vector<std::string> args = {ZUVA_PROGRAM, "simulate", "--jobs", "3", "--seeds", "1-4"};
     args.insert(args.end(), kShortRuns.begin(), kShortRuns.end());
-    const Program together = Run(args);
+    const Program together = RunProgram(args);
     ASSERT_EQ(together.status, 0) << together.errors;
 
     const std::string summary = LastLine(together.out);
@@ -157,7 +162,7 @@ protected:
 TEST_P(FailingSeedRun, IsReportedBySeedWhileTheOthersStillPrint) {
     WriteText(temp / "file", "not a folder");
     std::string expected;
-    for (std::uint64_t seed = 1; seed <= 3; ++seed) expected += Run(Command(seed)).out;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) expected += RunProgram(Command(seed)).out;
 
     std::ostringstream out;
     std::ostringstream errors;
@@ -202,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimulateSeeds, ASeedsOwnErrorLinesArePrefixedWithTheSeed) {
     const TempFolder temp;
     WriteText(temp / "file", "not a folder");
-    const Program program =
-        Run({ZUVA_PROGRAM, "simulate", "--seeds", "7", "--data-dir", (temp / "file").string()});
+    const Program program = RunProgram(
+        {ZUVA_PROGRAM, "simulate", "--seeds", "7", "--data-dir", (temp / "file").string()});
     EXPECT_EQ(program.status, 1);
     EXPECT_EQ(program.out, "");
     EXPECT_EQ(program.errors, "seed 7: zuva: cannot create data folder '" +
@@ -276,7 +281,7 @@ TEST_P(StoppedSeeds, StopEverySeedsProgram) {
     const auto cleanedBy = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!tmp.Entries().empty() && std::chrono::steady_clock::now() < cleanedBy)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(tmp.Entries().empty()) << "a seed's program was left playing";
+    EXPECT_TRUE(tmp.Entries().empty()) << "a seed's program played on or left its folder behind";
     if (signal == SIGKILL) return;
     std::vector<std::string> errors = Lines(ReadText(errorFile));
     ASSERT_EQ(errors.size(), 4u) << ReadText(errorFile);
