@@ -220,7 +220,7 @@ int RunSeeds(const SeedRange& range, int jobs, const SeedCommand& command, std::
     int running = 0;
     bool stopping = false;
     Totals totals;
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(std::size_t{64} * 1024);
     std::vector<pollfd> waits;
     // Per entry of waits: the seed and whether it is the seed's stderr.
     std::vector<std::pair<SeedRun*, bool>> owners;

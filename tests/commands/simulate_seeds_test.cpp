@@ -43,28 +43,48 @@ struct Program {
     std::string errors;
 };
 
-// Runs args (args[0] a path), with extra environment entries, to its end.
-Program RunProgram(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
-    const TempFolder logs;
-    std::vector<std::string> environment = env;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+// This process's environment, TMPDIR set to tmpdir when it is given.
+std::vector<std::string> Environment(const std::string& tmpdir = "") {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (tmpdir.empty() || std::strncmp(*entry, "TMPDIR=", 7) != 0) env.emplace_back(*entry);
+    }
+    if (!tmpdir.empty()) env.push_back("TMPDIR=" + tmpdir);
+    return env;
+}
+
+char** Pointers(std::vector<std::string>& words, std::vector<char*>& pointers) {
+    pointers.clear();
+    pointers.reserve(words.size() + 1);
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers.data();
+}
+
+// Starts args (args[0] a path) with stdout and stderr into the files; 0 if it cannot.
+pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, const std::string& outFile,
+            const std::string& errorFile) {
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string outFile = (logs / "out").string();
-    const std::string errorFile = (logs / "err").string();
+    std::vector<char*> envp;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT, 0600);
-    Program program;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, Pointers(args, argv),
+                                    Pointers(env, envp));
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return program;
+    return spawned == 0 ? pid : 0;
+}
+
+// Runs args to its end.
+Program RunProgram(const std::vector<std::string>& args) {
+    const TempFolder logs;
+    const std::string outFile = (logs / "out").string();
+    const std::string errorFile = (logs / "err").string();
+    Program program;
+    const pid_t pid = Spawn(args, Environment(), outFile, errorFile);
+    if (pid == 0) return program;
     int status = 0;
     ::waitpid(pid, &status, 0);
     program.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -234,26 +254,11 @@ TEST_P(StoppedSeeds, StopEverySeedsProgram) {
     const int signal = GetParam().signal;
     const TempFolder tmp;   // the programs' TMPDIR
     const TempFolder logs;  // the program's stderr
-    std::vector<std::string> env = {"TMPDIR=" + tmp.Path().string()};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) env.emplace_back(*entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {ZUVA_PROGRAM, "simulate", "--seeds", "1-6",
-                                     "--jobs",     "3",        "--runs",  "100000"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     const std::string errorFile = (logs / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT, 0600);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        Spawn({ZUVA_PROGRAM, "simulate", "--seeds", "1-6", "--jobs", "3", "--runs", "100000"},
+              Environment(tmp.Path().string()), "/dev/null", errorFile);
+    ASSERT_NE(pid, 0);
 
     // All three seeds play once each new player's preferences are written.
     const auto playing = [&tmp] {
