@@ -111,6 +111,9 @@ void RunFight(benchmark::State& state, bool panelOpen) {
 void BM_FightFrame(benchmark::State& state) { RunFight(state, false); }
 void BM_FightFrameHudPanel(benchmark::State& state) { RunFight(state, true); }
 BENCHMARK(BM_FightFrame)->Arg(30)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+// A known number of frames, so that a callgrind count divides into a cost
+// per frame (BM_FightFrame/200/iterations:120).
+BENCHMARK(BM_FightFrame)->Arg(200)->Arg(800)->Iterations(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightFrameHudPanel)->Arg(30)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
