@@ -2,15 +2,21 @@
 
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
+#include "platform/physics/crowd_range.h"
 #include "platform/physics/sphere_collider.h"
 #include "units/abstract_unit.h"
 #include "units/i_attackable.h"
 
 void UnitAttackingTrigger::OnCreated() {
     sphereCollider = gameObject().GetComponent<platform::SphereCollider>();
+    crowdRange = gameObject().GetComponent<platform::CrowdRange>();
 }
 
 void UnitAttackingTrigger::SetupTriggerRadius(float radius) {
+    if (platform::CrowdRange* range = crowdRange.Get()) {
+        range->SetRadius(radius);
+        return;
+    }
     if (!sphereCollider) {
         platform::Log::Warning("Attack trigger [{0}] has no sphere collider", gameObject().name());
         return;

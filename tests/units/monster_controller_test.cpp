@@ -4,6 +4,7 @@
 
 #include "common/case_name.h"
 #include "monster_test_scene.h"
+#include "platform/physics/crowd_range.h"
 
 namespace monster_test {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(MonsterSetup, TakesTheLevelBasesTimesItsModifiers) {
     EXPECT_FLOAT_EQ(monster.damage, c.damage);
     EXPECT_TRUE(monster.IsAlive());
     EXPECT_TRUE(monster.canBeginFight);
-    EXPECT_FLOAT_EQ(monster.unitAttackingTrigger->sphereCollider->radius(), 2.25f);
+    EXPECT_FLOAT_EQ(monster.unitAttackingTrigger->crowdRange->radius(), 2.25f);
     EXPECT_FLOAT_EQ(AnimatorOf(monster).GetFloat("MovingModifier"), 0.5f * 3.0f);
     EXPECT_FLOAT_EQ(monster.unitUIController->hpBar->currValue(), 1.0f);
     EXPECT_EQ(monster.unitUIController->uiObj->activeSelf(), !c.canHideHp);

@@ -30,6 +30,7 @@
 #include "platform/core/scene.h"
 #include "platform/log/log_capture.h"
 #include "platform/physics/character_mover.h"
+#include "platform/physics/crowd_range.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/random/random.h"
 #include "platform/time/headless_driver.h"
@@ -145,7 +146,8 @@ inline platform::ObjectTemplate MonsterTemplate(MonsterType type,
             monster.unitProps = props;
             monster.monsterType = type;
             platform::GameObject& range = scene.CreateObject("AttackRange", &root);
-            range.AddComponent<platform::SphereCollider>(0.1f).SetIsTrigger(true);
+            // As the game's monsters: a crowd range, not a trigger collider.
+            range.AddComponent<platform::CrowdRange>(0.1f);
             auto& trigger = range.AddComponent<UnitAttackingTrigger>();
             trigger.abstractUnit = &monster;
             monster.unitAttackingTrigger = &trigger;

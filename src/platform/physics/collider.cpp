@@ -2,6 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/crowd.h"
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -32,19 +34,23 @@ bool Collider::Overlaps(const Collider& other) const {
     return ShapesOverlap(Shape(), other.Shape());
 }
 
-void Collider::OnActivated() { scene().Service<PhysicsWorld>().Register(*this); }
+void Collider::OnActivated() {
+    const CharacterMover* mover = gameObject().GetComponent<CharacterMover>();
+    _crowdBody = mover && Crowd::SlotOf(*mover) >= 0;
+    scene().Service<PhysicsWorld>().Register(*this);
+}
 
 void Collider::OnDeactivated() {
     // No world to leave when none was ever made (nothing registered).
     if (PhysicsWorld* world = scene().FindService<PhysicsWorld>()) world->Unregister(*this);
 }
 
-void Collider::DeliverTriggerEntered(Collider& other) {
-    GameObject& object = gameObject();
+void Collider::DeliverEntry(const Component& trigger, Collider& other) {
+    GameObject& object = trigger.gameObject();
     // Components added by a listener hear of the next entry, not this one.
     const std::size_t count = object.components().size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!IsActive() || !other.IsActive()) return;
+        if (!trigger.IsActive() || !other.IsActive()) return;
         Component& component = *object.components()[i];
         if (component.IsActive()) component.OnTriggerEntered(other);
     }

@@ -51,6 +51,9 @@ public:
 
     // True while registered with the physics world (active).
     bool IsRegistered() const { return _serial != 0; }
+    // True while its object's CharacterMover is in the crowd: the crowd's
+    // movers meet that member's capsule instead of this collider.
+    bool IsCrowdBody() const { return _crowdBody; }
 
 protected:
     Collider() = default;
@@ -67,12 +70,18 @@ private:
 
     // Tells every active component of this object that `other` entered,
     // stopping as soon as either collider stops being active.
-    void DeliverTriggerEntered(Collider& other);
+    void DeliverTriggerEntered(Collider& other) { DeliverEntry(*this, other); }
+    // The same for any trigger: `trigger` is the component that noticed the
+    // entry (a collider or a crowd range).
+    static void DeliverEntry(const Component& trigger, Collider& other);
 
     // Given by the world on registration: serials only grow, so they order
     // colliders by registration and a re-registered collider is a new one.
+    friend class Crowd;
+
     std::uint32_t _serial = 0;
     std::int32_t _slot = -1;
+    bool _crowdBody = false;
     LayerMask _layerMask = kAllLayers;
     bool _isTrigger = false;
     mutable WorldShape _shape{};

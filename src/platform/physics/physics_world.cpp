@@ -9,15 +9,18 @@
 #include "platform/core/game_object.h"
 #include "platform/core/invariant.h"
 #include "platform/log/log.h"
+#include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/crowd.h"
+#include "platform/physics/crowd_range.h"
 #include "platform/physics/shape_raycast.h"
 #include "platform/time/time.h"
 
-// Sections: registry · step (place, overlaps, entries, delivery) · queries.
+// Sections: registry · step (place, overlaps, ranges, entries, delivery) · queries.
 
 namespace platform {
 
-PhysicsWorld::PhysicsWorld(Scene& /*scene*/) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(&scene) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // The scene destroys every object before its services, so this only
@@ -26,6 +29,11 @@ PhysicsWorld::~PhysicsWorld() {
         if (!collider) continue;
         collider->_serial = 0;
         collider->_slot = -1;
+    }
+    for (CrowdRange* range : _ranges) {
+        if (!range) continue;
+        range->_serial = 0;
+        range->_slot = -1;
     }
 }
 
@@ -59,7 +67,35 @@ void PhysicsWorld::Unregister(Collider& collider) {
     collider._slot = -1;
 }
 
+void PhysicsWorld::Register(CrowdRange& range) {
+    assert(range._serial == 0 && "range registered twice");
+    // The colliders' count: ranges and colliders share one order of entry.
+    range._serial = _nextSerial++;
+    if (_nextSerial == 0) _nextSerial = 1;
+    range._slot = static_cast<std::int32_t>(_ranges.size());
+    _ranges.push_back(&range);
+}
+
+void PhysicsWorld::Unregister(CrowdRange& range) {
+    if (range._serial == 0) return;
+    assert(_ranges[static_cast<std::size_t>(range._slot)] == &range);
+    _ranges[static_cast<std::size_t>(range._slot)] = nullptr;
+    ++_rangeHoles;
+    range._serial = 0;
+    range._slot = -1;
+}
+
 void PhysicsWorld::Compact() {
+    if (_rangeHoles != 0) {
+        std::size_t kept = 0;
+        for (CrowdRange* range : _ranges) {
+            if (!range) continue;
+            range->_slot = static_cast<std::int32_t>(kept);
+            _ranges[kept++] = range;
+        }
+        _ranges.resize(kept);
+        _rangeHoles = 0;
+    }
     if (_holes == 0) return;
     std::size_t kept = 0;
     for (Collider* collider : _colliders) {
@@ -92,6 +128,7 @@ void PhysicsWorld::PlaceBodies() {
         entry.queriesBefore = entry.queries;
         entry.queries = 0;
         entry.bodies.clear();
+        entry.obstacles = 0;
     }
     _usedBuckets = 0;
     _builtBuckets = 0;
@@ -103,11 +140,13 @@ void PhysicsWorld::PlaceBodies() {
         body.mask = collider->_layerMask;
         body.layer = collider->layer();
         body.isTrigger = collider->_isTrigger;
+        body.crowdBody = collider->_crowdBody;
         // A body off every layer matches no mask, so no query needs it.
         if (body.layer >= 0 && body.layer < kLayerCount) {
             const int index = BucketOf(body.layer, body.isTrigger);
-            _buckets[static_cast<std::size_t>(index)].bodies.push_back(
-                static_cast<std::uint32_t>(_bodies.size()));
+            Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+            bucket.bodies.push_back(static_cast<std::uint32_t>(_bodies.size()));
+            if (!body.crowdBody) ++bucket.obstacles;
             _usedBuckets |= std::uint64_t{1} << index;
         }
         _bodies.push_back(body);
@@ -197,11 +236,79 @@ void PhysicsWorld::FindOverlaps() {
             // Bodies are in registration order, so first's serial is the smaller.
             const std::uint64_t key =
                 (static_cast<std::uint64_t>(_bodies[first].serial) << 32) | _bodies[second].serial;
-            _overlaps.push_back({key, first, second});
+            _overlaps.push_back({key, first, second, false});
         }
     }
+    FindRangeOverlaps();
     std::sort(_overlaps.begin(), _overlaps.end(),
               [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::FindRangeOverlaps() {
+    if (_ranges.empty()) return;
+    Crowd* crowd = _scene->FindService<Crowd>();
+    if (!crowd) return;
+    crowd->NoteStrays();
+    // Where each range is: its mover's slot and its radius at the crowd step.
+    _placedRanges.clear();
+    LayerMask masks = 0;
+    float reach = 0.0f;
+    for (std::uint32_t r = 0; r < _ranges.size(); ++r) {
+        const CrowdRange* range = _ranges[r];
+        const CharacterMover* mover = range->_mover.Get();
+        if (!mover || !mover->IsActive()) continue;
+        const std::int32_t slot = crowd->SlotOf(*mover);
+        if (slot < 0) continue;
+        const auto member = static_cast<std::uint32_t>(slot);
+        // The scale now, not at the crowd step: a tween may grow it between.
+        const Vec3 scale = glm::abs(mover->transform().LossyScale());
+        const float radius = range->WorldRadius(std::max({scale.x, scale.y, scale.z}));
+        if (!std::isfinite(radius)) continue;
+        masks |= range->_layerMask;
+        reach = std::max(reach, radius);
+        _placedRanges.push_back({r, member, radius});
+    }
+    if (_placedRanges.empty()) return;
+    // The ranges of each crowd slot, grouped by a counting sort.
+    const std::size_t slots = crowd->slotCount();
+    _rangeStarts.assign(slots + 1, 0u);
+    for (const PlacedRange& placed : _placedRanges) ++_rangeStarts[placed.member + 1];
+    for (std::size_t s = 0; s < slots; ++s) _rangeStarts[s + 1] += _rangeStarts[s];
+    _rangesByMember.resize(_placedRanges.size());
+    for (std::uint32_t p = 0; p < _placedRanges.size(); ++p) {
+        _rangesByMember[_rangeStarts[_placedRanges[p].member]++] = p;
+    }
+    for (std::size_t s = slots; s > 0; --s) _rangeStarts[s] = _rangeStarts[s - 1];
+    _rangeStarts[0] = 0;
+
+    // Few bodies are what ranges look for (the hero and his cart): each asks
+    // the crowd's grid for the members whose range could reach it.
+    for (std::uint64_t rest = BucketsOf(masks, false); rest != 0; rest &= rest - 1) {
+        const Bucket& bucket = _buckets[static_cast<std::size_t>(std::countr_zero(rest))];
+        for (const std::uint32_t b : bucket.bodies) {
+            Body& body = _bodies[b];
+            if (!EnsurePlaced(body)) continue;
+            _members.clear();
+            crowd->QueryMembers(ShapeBounds(*body.shape).Expanded(reach), _members);
+            for (const std::uint32_t member : _members) {
+                for (std::uint32_t k = _rangeStarts[member]; k < _rangeStarts[member + 1]; ++k) {
+                    const PlacedRange& placed = _placedRanges[_rangesByMember[k]];
+                    const CrowdRange& range = *_ranges[placed.range];
+                    if (&range.gameObject() == body.object ||
+                        !MaskHas(range._layerMask, body.layer) ||
+                        !MaskHas(body.mask, range.layer()))
+                        continue;
+                    const Vec3 centre = crowd->MemberAt(member)->transform().Position();
+                    if (!ShapesOverlap(WorldShape::Sphere(centre, placed.radius), *body.shape))
+                        continue;
+                    const std::uint32_t low = std::min(range._serial, body.serial);
+                    const std::uint32_t high = std::max(range._serial, body.serial);
+                    _overlaps.push_back(
+                        {(static_cast<std::uint64_t>(low) << 32) | high, placed.range, b, true});
+                }
+            }
+        }
+    }
 }
 
 void PhysicsWorld::FindEntries() {
@@ -225,6 +332,14 @@ void PhysicsWorld::Deliver() {
         self->DeliverTriggerEntered(*partner);
     };
     for (const Pair& pair : _entries) {
+        if (pair.range) {
+            // Only the range hears: it is no collider the other could be told of.
+            CrowdRange* range = _ranges[pair.first];
+            Collider* partner = _bodies[pair.second].collider.Get();
+            if (!range || !partner || !range->IsActive() || !partner->IsActive()) continue;
+            Collider::DeliverEntry(*range, *partner);
+            continue;
+        }
         const Body& a = _bodies[pair.first];
         const Body& b = _bodies[pair.second];
         if (a.isTrigger) deliver(a, b);
@@ -296,6 +411,42 @@ std::size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDista
         return a.collider->_serial < b.collider->_serial;
     });
     return hits.size();
+}
+
+void PhysicsWorld::OverlapObstacles(const Aabb& box, LayerMask mask,
+                                    std::vector<Collider*>& colliders) {
+    colliders.clear();
+    const auto consider = [&](Collider* collider) {
+        if (!collider->_crowdBody && Accepts(*collider, mask, false) &&
+            collider->Bounds().Overlaps(box)) {
+            colliders.push_back(collider);
+        }
+    };
+    // Only buckets that held an obstacle at the step: a crowd's own layer
+    // is not placed for its movers.
+    std::uint64_t buckets = BucketsOf(mask, false);
+    for (std::uint64_t rest = buckets; rest != 0; rest &= rest - 1) {
+        const int index = std::countr_zero(rest);
+        if (_buckets[static_cast<std::size_t>(index)].obstacles == 0)
+            buckets &= ~(std::uint64_t{1} << index);
+    }
+    _nearby.clear();
+    QueryBuckets(buckets, box.Expanded(kMovedMargin), _nearby);
+    for (const std::uint32_t index : _nearby) {
+        const Body& body = _bodies[index];
+        Collider* collider = body.collider.Get();
+        if (!collider || collider->_serial != body.serial) continue;
+        consider(collider);
+    }
+    // Registered since the step.
+    for (std::size_t slot = _colliders.size(); slot-- > 0;) {
+        Collider* collider = _colliders[slot];
+        if (!collider) continue;
+        if (collider->_serial <= _placedSerial) break;
+        consider(collider);
+    }
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* a, const Collider* b) { return a->_serial < b->_serial; });
 }
 
 void PhysicsWorld::OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,

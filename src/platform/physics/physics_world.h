@@ -45,6 +45,7 @@
 namespace platform {
 
 class Collider;
+class CrowdRange;
 class GameObject;
 
 class PhysicsWorld final : public SceneService {
@@ -82,26 +83,16 @@ public:
     // bucket was placed, without being switched off and on, may be missed.
     void OverlapBounds(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders,
                        bool includeTriggers = true);
-    // A frame's walk at 60 frames a second for anything up to 15 m/s (the
-    // fastest monster at the top game speed is under 14 m/s).
+    // The same for the solid colliders that are not crowd members' bodies
+    // (Collider::IsCrowdBody): what the crowd's movers meet besides each
+    // other. Bodies of the crowd are skipped unplaced, so a step of the crowd
+    // does not place them all; a bucket that held only crowd bodies at the
+    // last step is not looked in, so a member's collider whose mover left
+    // the crowd since blocks movers from the next step on.
+    void OverlapObstacles(const Aabb& box, LayerMask mask, std::vector<Collider*>& colliders);
+    // A frame's walk at 60 frames a second for anything up to 15 m/s. The
+    // crowd's movers do not rely on it: the crowd finds them itself.
     static constexpr float kMovedMargin = 0.25f;
-
-    // Working lists a character mover borrows for one move (moves never
-    // nest): one set for every mover, so they reach their peak size once.
-    struct MoveScratch {
-        std::vector<Collider*> nearby;
-        std::vector<WorldShape> obstacles;
-        // Per obstacle: whether it stands upright beside the mover (their
-        // heights overlap), where its axis is and its radius.
-        struct Beside {
-            bool standing = false;
-            float x = 0.0f;
-            float z = 0.0f;
-            float radius = 0.0f;
-        };
-        std::vector<Beside> beside;
-    };
-    MoveScratch& moveScratch() { return _moveScratch; }
 
     // Game time (Time::time()) at the end of the latest step; 0 before any.
     double lastStepTime() const { return _lastStepTime; }
@@ -113,6 +104,7 @@ public:
     void SetCellSize(float size);
 
     std::size_t colliderCount() const { return _colliders.size() - _holes; }
+    std::size_t rangeCount() const { return _ranges.size() - _rangeHoles; }
 
     // Stops the program with one line when the registry, the buckets, the
     // grids or a collider's kept shape disagree (see
@@ -122,6 +114,7 @@ public:
 
 private:
     friend class Collider;
+    friend class CrowdRange;
     friend struct PhysicsWorldTestAccess;  // tests that break an invariant on purpose
 
     // A collider as placed at the current step.
@@ -135,16 +128,23 @@ private:
         LayerMask mask = 0;
         int layer = 0;
         bool isTrigger = false;
+        bool crowdBody = false;
     };
     struct Pair {
         std::uint64_t key = 0;    // serials, earlier one high
-        std::uint32_t first = 0;  // body indices
+        std::uint32_t first = 0;  // body indices; for a range's pair, its slot
         std::uint32_t second = 0;
+        bool range = false;  // a crowd range (first) and a body (second)
     };
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void Register(CrowdRange& range);
+    void Unregister(CrowdRange& range);
     void Compact();
+    // Each range against the solid bodies on its mask's layers, through the
+    // crowd's grid; appends to _overlaps.
+    void FindRangeOverlaps();
     void PlaceBodies();
     void FindOverlaps();
     void FindEntries();
@@ -156,8 +156,11 @@ private:
     bool RaycastOne(Collider& collider, Vec3 origin, Vec3 unitDirection, float maxDistance,
                     RaycastHit& hit) const;
 
+    Scene* _scene;
     std::vector<Collider*> _colliders;  // registration order; nullptr where one left
     std::size_t _holes = 0;
+    std::vector<CrowdRange*> _ranges;  // the same, for crowd ranges
+    std::size_t _rangeHoles = 0;
     std::uint32_t _nextSerial = 1;
 
     // The bodies of one layer that are all triggers or all solid, with a
@@ -171,6 +174,8 @@ private:
         // asked only once or twice a step is scanned rather than gridded.
         std::uint32_t queries = 0;
         std::uint32_t queriesBefore = 0;
+        // Bodies that are not crowd members' bodies, at the step.
+        std::uint32_t obstacles = 0;
     };
     static constexpr std::uint32_t kQueriesWorthCells = 8;
     // Cells are this many times as tall as wide: the scene is flat ground,
@@ -199,8 +204,18 @@ private:
     std::vector<std::uint64_t> _previous;  // keys of the previous step, sorted
     std::vector<Pair> _entries;
     std::vector<std::uint32_t> _nearby;
+    // Per range of a step: its crowd slot, centre and world radius; and the
+    // ranges grouped by crowd slot.
+    struct PlacedRange {
+        std::uint32_t range = 0;
+        std::uint32_t member = 0;
+        float radius = 0.0f;
+    };
+    std::vector<PlacedRange> _placedRanges;
+    std::vector<std::uint32_t> _rangeStarts;
+    std::vector<std::uint32_t> _rangesByMember;
+    std::vector<std::uint32_t> _members;
 
-    MoveScratch _moveScratch;
     float _cellSize = SpatialGrid::kDefaultCellSize;
     double _lastStepTime = 0.0;
     std::uint64_t _checkedSteps = 0;

@@ -20,12 +20,14 @@
 //   was worked out for holds the shape a fresh computation gives (a size
 //   setter that forgets to drop the kept shape shows here).
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 
 #include "platform/core/game_object.h"
 #include "platform/core/invariant.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/crowd_range.h"
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -151,6 +153,18 @@ void PhysicsWorld::Validate() const {
                            "the pairs kept for the next step are not this step's");
     }
     for (const Pair& pair : _overlaps) {
+        if (pair.range) {
+            PLATFORM_INVARIANT(pair.first < _ranges.size() && pair.second < _bodies.size(),
+                               kPhysics, "a range's pair names no range or no body");
+            // A range switched off by a listener has left its slot empty.
+            const CrowdRange* range = _ranges[pair.first];
+            if (!range) continue;
+            const std::uint64_t low = std::min(range->_serial, _bodies[pair.second].serial);
+            const std::uint64_t high = std::max(range->_serial, _bodies[pair.second].serial);
+            PLATFORM_INVARIANT(range->_serial == 0 || pair.key == ((low << 32) | high), kPhysics,
+                               "a range's pair key does not name its range and its body");
+            continue;
+        }
         PLATFORM_INVARIANT(pair.first < pair.second && pair.second < _bodies.size() &&
                                pair.key == ((std::uint64_t{_bodies[pair.first].serial} << 32) |
                                             _bodies[pair.second].serial),

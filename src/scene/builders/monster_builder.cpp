@@ -4,7 +4,7 @@
 #include "platform/animation/animator.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_mover.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/physics/crowd_range.h"
 #include "platform/render_state/mesh_renderer.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -99,12 +99,12 @@ platform::ObjectTemplate MonsterTemplate(const MonsterAsset& asset, const HpBarS
         UnitUIController& display = root.AddComponent<UnitUIController>();
         BuildOverheadBar(scene, root, asset, hpBar, display);
 
-        // The attack range meets only the hero's side.
+        // The attack range meets only the hero's side. A crowd range, not a
+        // trigger collider: it is found by distance among the crowd.
         GameObject& range = scene.CreateObject("AttackRange", &root);
         range.SetLayer(layers::kMonster);
-        auto& sphere = range.AddComponent<platform::SphereCollider>(asset.unitProps->attackRange /
-                                                                    asset.body.scale);
-        sphere.SetIsTrigger(true);
+        auto& sphere = range.AddComponent<platform::CrowdRange>(asset.unitProps->attackRange /
+                                                                asset.body.scale);
         sphere.SetLayerMask(platform::LayerBit(layers::kZuva));
         UnitAttackingTrigger& trigger = range.AddComponent<UnitAttackingTrigger>();
         trigger.abstractUnit = monster;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_hook.h"
 #include "physics_scene.h"
 
 namespace physics_test {
@@ -96,8 +97,8 @@ TEST_P(MoverHeight, NeverChangesHeight) {
     CharacterMover& mover = Walker(Vec3{0.0f, 0.3f, 0.0f});
     for (int i = 0; i < 30; ++i) {
         mover.Move(GetParam().displacement);
-        EXPECT_EQ(mover.transform().Position().y, 0.3f) << "frame " << i;
         Step();
+        EXPECT_EQ(mover.transform().Position().y, 0.3f) << "frame " << i;
     }
 }
 
@@ -111,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoverHeight,
 TEST_F(Mover, AFloorItStandsInDoesNotPushIt) {
     Wall(Vec3{0.0f, -0.4f, 0.0f}, Vec3{40.0f, 1.0f, 40.0f});  // top at 0.1, above its feet
     CharacterMover& mover = Walker(Vec3{0.0f});
-    EXPECT_EQ(mover.Move(Vec3{1.0f, 0.0f, 0.0f}), (Vec3{1.0f, 0.0f, 0.0f}));
+    mover.Move(Vec3{1.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_EQ(mover.transform().Position(), (Vec3{1.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(Mover, DoesNotPassThroughAThinWallInOneLongMove) {
     Wall(Vec3{3.0f, 1.0f, 0.0f}, Vec3{0.1f, 2.0f, 4.0f});
     CharacterMover& mover = Walker(Vec3{0.0f});
     mover.Move(Vec3{8.0f, 0.0f, 0.0f});
+    Step();
     EXPECT_LT(mover.transform().Position().x, 3.0f - 0.5f + 1e-3f);
 }
 
@@ -125,6 +129,7 @@ TEST_F(Mover, IsPushedOutOfAWallItStartsIn) {
     Wall(Vec3{1.0f, 1.0f, 0.0f}, Vec3{1.0f, 2.0f, 4.0f});
     CharacterMover& mover = Walker(Vec3{0.2f, 0.0f, 0.0f});
     mover.Move(Vec3{0.0f});
+    Step();
     EXPECT_NEAR(mover.transform().Position().x, 0.0f, 2e-3f);
 }
 
@@ -160,6 +165,7 @@ TEST_P(MoverPasses, OnlySolidCollidersInItsMaskOnOtherObjectsBlock) {
             .SetIsTrigger(c.trigger);
     }
     mover.Move(Vec3{4.0f, 0.0f, 0.0f});
+    Step();
     EXPECT_NEAR(mover.transform().Position().x, 4.0f, 1e-5f);
 }
 
@@ -175,17 +181,20 @@ TEST_F(Mover, AWallMadeThisFrameOrBroughtBackBlocksAndAnInactiveOneDoesNot) {
     Step();
     BoxCollider& wall = Wall(Vec3{2.0f, 1.0f, 0.0f}, Vec3{1.0f, 2.0f, 4.0f});
     mover.Move(Vec3{4.0f, 0.0f, 0.0f});
+    Step();
     EXPECT_NEAR(mover.transform().Position().x, 1.0f, 2e-3f) << "made after the last step";
 
     mover.transform().SetPosition(Vec3{0.0f});
     wall.gameObject().SetActive(false);
     mover.Move(Vec3{4.0f, 0.0f, 0.0f});
+    Step();
     EXPECT_NEAR(mover.transform().Position().x, 4.0f, 1e-5f) << "switched off";
 
     mover.transform().SetPosition(Vec3{0.0f});
     Step();
     wall.gameObject().SetActive(true);
     mover.Move(Vec3{4.0f, 0.0f, 0.0f});
+    Step();
     EXPECT_NEAR(mover.transform().Position().x, 1.0f, 2e-3f) << "switched back on";
 }
 
@@ -193,6 +202,7 @@ TEST_F(Mover, VelocityIsTheLastMoveOverTheFrameTime) {
     CharacterMover& mover = Walker(Vec3{0.0f});
     Step();
     mover.Move(Vec3{0.5f, 3.0f, 0.0f});
+    Step();
     const Vec3 velocity = mover.velocity();
     EXPECT_NEAR(velocity.x, 0.5f / Time::deltaTime(), 1e-3f);
     EXPECT_EQ(velocity.y, 0.0f);
@@ -202,7 +212,27 @@ TEST_F(Mover, AnInactiveMoverStaysPut) {
     CharacterMover& mover = Walker(Vec3{0.0f});
     mover.SetEnabled(false);
     EXPECT_EQ(mover.Move(Vec3{1.0f, 0.0f, 0.0f}), Vec3{0.0f});
+    Step();
     EXPECT_EQ(mover.transform().Position(), Vec3{0.0f});
+}
+
+TEST_F(Mover, AMoveOfAMoverSwitchedOffBeforeTheStepIsDropped) {
+    CharacterMover& mover = Walker(Vec3{0.0f});
+    CharacterMover& other = Walker(Vec3{0.0f, 0.0f, 5.0f});
+    bool ask = true;
+    scene().CreateObject("asker").AddComponent<FrameHook>([&] {
+        if (!ask) return;
+        mover.Move(Vec3{1.0f, 0.0f, 0.0f});
+        other.Move(Vec3{0.0f, 0.0f, 1.0f});
+        mover.SetEnabled(false);
+    });
+    Step();
+    ask = false;
+    EXPECT_EQ(mover.transform().Position(), Vec3{0.0f});
+    EXPECT_EQ(other.transform().Position(), (Vec3{0.0f, 0.0f, 6.0f})) << "the others' moves stand";
+    mover.SetEnabled(true);
+    mover.Move(Vec3{1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(mover.transform().Position(), (Vec3{1.0f, 0.0f, 0.0f})) << "back in the crowd";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/alloc_counter.h"
 #include "physics_scene.h"
 #include "platform/physics/character_mover.h"
+#include "platform/physics/crowd.h"
 #include "platform/time/time.h"
 
 namespace physics_test {
@@ -59,6 +60,7 @@ TEST_F(PhysicsScene, ASteadyStepAllocatesNothing) {
         }
         mover.transform().SetPosition(Vec3{0.0f});
         mover.Move(Vec3{3.0f, 0.0f, 1.0f});
+        scene().Service<Crowd>().Step(FramePhase::Routines, Time::Clock());
         world().Step(FramePhase::Physics, Time::Clock());
         (void)world().Raycast(Vec3{-20.0f, 0.0f, 0.0f}, kRight, 40.0f, kAllLayers);
         world().RaycastAll(Vec3{-20.0f, 0.0f, 0.5f}, kRight, 40.0f, kAllLayers, hits);

@@ -1,0 +1,120 @@
+#include "platform/physics/crowd_grid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kOut = 0xFFFFFFFFu;
+// At most this many cells per point (and a few for a tiny crowd): a crowd
+// spread over a wide field gets wider cells instead of a huge empty grid.
+constexpr double kCellsPerPoint = 4.0;
+constexpr double kFewCells = 16.0;
+
+// Capacity grows at least twofold, so a count that creeps up (a crowd
+// spreading over more cells) allocates a few times, not every step.
+template <typename T>
+void Reserve(std::vector<T>& list, std::size_t n) {
+    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+}
+
+}  // namespace
+
+int CrowdGrid::Column(float x) const {
+    const float at = (x - _originX) * _inverseCellSize;
+    // Clamped before the cast: a far-off query stays on the border cells.
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_columns - 1)));
+}
+
+int CrowdGrid::Row(float z) const {
+    const float at = (z - _originZ) * _inverseCellSize;
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_rows - 1)));
+}
+
+void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs, float cellSize) {
+    assert(xs.size() == zs.size());
+    assert(cellSize > 0.0f && std::isfinite(cellSize));
+    const std::size_t count = xs.size();
+    float minX = 0.0f;
+    float minZ = 0.0f;
+    float maxX = 0.0f;
+    float maxZ = 0.0f;
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        if (!any) {
+            minX = maxX = xs[i];
+            minZ = maxZ = zs[i];
+            any = true;
+            continue;
+        }
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minZ = std::min(minZ, zs[i]);
+        maxZ = std::max(maxZ, zs[i]);
+    }
+    // Doubles for the span: two far-apart points must not overflow the count.
+    const double spanX = static_cast<double>(maxX) - minX;
+    const double spanZ = static_cast<double>(maxZ) - minZ;
+    const double cellsAtMost = std::max(kFewCells, kCellsPerPoint * static_cast<double>(count));
+    double size = cellSize;
+    while ((std::floor(spanX / size) + 1.0) * (std::floor(spanZ / size) + 1.0) > cellsAtMost) {
+        size *= 2.0;
+    }
+    _cellSize = static_cast<float>(size);
+    _inverseCellSize = 1.0f / _cellSize;
+    _originX = minX;
+    _originZ = minZ;
+    _columns = static_cast<int>(std::floor(spanX / size)) + 1;
+    _rows = static_cast<int>(std::floor(spanZ / size)) + 1;
+
+    const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
+    Reserve(_cellOf, count);
+    _cellOf.resize(count);
+    Reserve(_cellStart, cells + 1);
+    _cellStart.assign(cells + 1, 0u);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) {
+            _cellOf[i] = kOut;
+            continue;
+        }
+        const auto cell = static_cast<std::uint32_t>(Row(zs[i]) * _columns + Column(xs[i]));
+        _cellOf[i] = cell;
+        ++_cellStart[cell + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    Reserve(_points, _cellStart[cells]);
+    _points.resize(_cellStart[cells]);
+    // Fill forward, then shift the starts back; points stay ascending per cell.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_cellOf[i] == kOut) continue;
+        _points[_cellStart[_cellOf[i]]++] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t c = cells; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
+    _cellStart[0] = 0;
+}
+
+void CrowdGrid::Query(float minX, float minZ, float maxX, float maxZ,
+                      std::vector<std::uint32_t>& points) const {
+    if (_columns == 0 || !(minX <= maxX) || !(minZ <= maxZ)) return;
+    // Wholly beside the grid: nothing there (clamping would find the border).
+    const float endX = _originX + _cellSize * static_cast<float>(_columns);
+    const float endZ = _originZ + _cellSize * static_cast<float>(_rows);
+    if (maxX < _originX || maxZ < _originZ || minX > endX || minZ > endZ) return;
+    const int lowColumn = Column(minX);
+    const int highColumn = Column(maxX);
+    const int lowRow = Row(minZ);
+    const int highRow = Row(maxZ);
+    for (int row = lowRow; row <= highRow; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row * _columns + lowColumn);
+        const std::size_t last = static_cast<std::size_t>(row * _columns + highColumn);
+        for (std::uint32_t p = _cellStart[first]; p < _cellStart[last + 1]; ++p) {
+            points.push_back(_points[p]);
+        }
+    }
+}
+
+}  // namespace platform
