@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,9 +141,10 @@ std::vector<RangeCase> RangeCases() {
                  const std::int64_t frame = Time::frameCount();
                  for (int i = 1; i < 6; i += 2) {
                      Transform& root = scene.FindObject("m" + std::to_string(i))->transform();
-                     const float wave = std::sin(0.2f * static_cast<float>(frame + i));
-                     root.SetPosition(Vec3{root.Position().x, 0.0f, -0.6f + 1.2f * wave});
-                     root.SetLocalScale(Vec3{1.0f + 0.3f * wave});
+                     // Leaps to and fro, farther than any slack of the grid.
+                     const bool near = (frame + i) % 8 < 4;
+                     root.SetPosition(Vec3{root.Position().x, 0.0f, near ? 0.3f : 4.5f});
+                     root.SetLocalScale(Vec3{near ? 1.3f : 0.9f});
                  }
              };
          }});
