@@ -93,17 +93,10 @@ void Crowd::Record(CharacterMover& mover, Vec3 flat) {
         return;
     }
     // Asked for after it (a walk started by a trigger entry) or between
-    // frames: made at once, as a step of its own, so it is not put off to
-    // the next frame's step and made there twice over.
-    assert(_requests.empty());
-    Compact();
-    PlaceMembers();
-    _requests.push_back({static_cast<std::uint32_t>(mover._crowdSlot), flat});
-    GatherObstacles();
-    Resolve(_requests.front().slot, flat);
-    WriteBack(Time::deltaTimeExact());
-    _requests.clear();
-    NoteVersions();
+    // frames: made at once, after any still recorded, as a step of its own,
+    // so it is not put off to the next frame's step and made there twice over.
+    _requests.push_back({slot, flat});
+    MakeMoves(Time::deltaTimeExact());
 }
 
 void Crowd::Compact() {
@@ -132,13 +125,17 @@ void Crowd::Compact() {
 void Crowd::Step(FramePhase phase, const FrameClock& clock) {
     if (phase != FramePhase::Routines) return;
     _steppedFrame = clock.frameCount;
+    MakeMoves(clock.deltaTime);
+}
+
+void Crowd::MakeMoves(double deltaTime) {
     Compact();
     PlaceMembers();
     if (!_requests.empty()) {
         GatherObstacles();
         // In the order asked for; a later one sees where the earlier ended.
         for (const Request& request : _requests) Resolve(request.slot, request.flat);
-        WriteBack(clock.deltaTime);
+        WriteBack(deltaTime);
         _requests.clear();
     }
     NoteVersions();

@@ -80,6 +80,8 @@ private:
     void Leave(CharacterMover& mover);
     void Record(CharacterMover& mover, Vec3 flat);
 
+    // Places the members and makes the recorded moves.
+    void MakeMoves(double deltaTime);
     void Compact();
     void PlaceMembers();
     void GatherObstacles();
