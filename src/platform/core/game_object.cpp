@@ -9,7 +9,7 @@
 namespace platform {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+    : _transform(*this), _scene(&scene), _name(std::move(name)) {}
 
 // Links between transforms are not touched: the scene releases a destroyed
 // subtree as a whole, or everything at once.

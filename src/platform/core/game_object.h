@@ -1,7 +1,8 @@
 #pragma once
 // GameObject: a named node of the scene with a transform, a layer, an active
-// flag and components. The Scene owns every GameObject; a destroyed object
-// reads as dead at once and its memory goes at the end of the frame.
+// flag and components. The Scene owns every GameObject (made in its object
+// pool: only the scene makes them); a destroyed object reads as dead at once
+// and its memory goes at the end of the frame.
 
 #include <cassert>
 #include <memory>
@@ -106,17 +107,20 @@ private:
     void RefreshActiveInHierarchy();
     void SweepDestroyedComponents();
 
-    Scene* _scene;
-    std::string _name;
-    Transform _transform;
-    // Before _components, so it outlives the component that clears it.
-    Component* _uiElementSlot = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    // The flags every active check reads, then the transform's walk fields,
+    // share the object's first cache line (the scene's pool aligns objects
+    // to lines).
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
     bool _hasDestroyedComponents = false;
+    Transform _transform;
+    Scene* _scene;
+    std::string _name;
+    // Before _components, so it outlives the component that clears it.
+    Component* _uiElementSlot = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace platform

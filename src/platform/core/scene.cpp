@@ -27,6 +27,7 @@ Scene::~Scene() {
     _components.clear();
     _frameSteppers.items.clear();
     _lateSteppers.items.clear();
+    for (GameObject* object : _objects) _objectPool.Delete(object);
     _objects.clear();
 }
 
@@ -34,12 +35,11 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     assert(!(parent && parent->_destroyed) && "object created under a destroyed parent");
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject& made = *object;
-    _objects.push_back(std::move(object));
+    _objects.reserve(_objects.size() + 1);
+    GameObject& made = *_objectPool.Make(*this, std::move(name));
+    _objects.push_back(&made);
     if (parent) {
-        made._transform._parent = &parent->_transform;
-        parent->_transform._children.push_back(&made._transform);
+        parent->_transform.AppendChild(made._transform);
         made._activeInHierarchy = parent->_activeInHierarchy;
     }
     return made;
@@ -203,8 +203,8 @@ void Scene::ReportInactiveRoutineStart(const Component& host) {
 // --- lookups ---
 
 GameObject* Scene::FindObject(std::string_view name) const {
-    for (const auto& object : _objects) {
-        if (!object->_destroyed && object->_name == name) return object.get();
+    for (GameObject* object : _objects) {
+        if (!object->_destroyed && object->_name == name) return object;
     }
     return nullptr;
 }
@@ -329,10 +329,17 @@ void Scene::ReleaseDestroyed() {
     std::erase_if(_lateSteppers.items, dead);
     std::erase_if(_firstFramePending, dead);
     std::erase_if(_buildPending, dead);
-    for (auto& object : _objects) {
+    for (GameObject* object : _objects) {
         if (!object->_destroyed) object->SweepDestroyedComponents();
     }
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    // Last made first back to the pool, so the next tree made takes the
+    // freed slots in their old order.
+    for (std::size_t i = _objects.size(); i-- > 0;) {
+        if (!_objects[i]->_destroyed) continue;
+        _objectPool.Delete(_objects[i]);
+        _objects[i] = nullptr;
+    }
+    std::erase(_objects, nullptr);
 }
 
 }  // namespace platform

@@ -29,6 +29,7 @@
 #include "platform/core/object_template.h"
 #include "platform/core/scene_service.h"
 #include "platform/core/service_registry.h"
+#include "platform/core/slot_pool.h"
 #include "platform/routine/scheduler.h"
 
 namespace platform {
@@ -163,8 +164,11 @@ private:
     void ValidateList(const StepperList& list, std::string_view which) const;
     void ValidatePending() const;
 
-    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
-    std::vector<Component*> _components;                // creation order
+    // Objects are made in the pool, so a tree made together sits together;
+    // the list keeps creation order. The pool is declared first: it goes last.
+    SlotPool<GameObject> _objectPool;
+    std::vector<GameObject*> _objects;    // creation order, owned through the pool
+    std::vector<Component*> _components;  // creation order
     StepperList _frameSteppers{
         &Component::OnFrame, &Component::_noFrame, &Component::_inFrameList, {}};
     StepperList _lateSteppers{

@@ -55,8 +55,7 @@ void Scene::Validate() const {
     std::size_t childLinks = 0;
     std::size_t ownedComponents = 0;
     std::uint64_t ownedSum = 0;
-    for (const auto& owned : _objects) {
-        const GameObject* object = owned.get();
+    for (const GameObject* object : _objects) {
         PLATFORM_INVARIANT(object != nullptr, kScene, "an empty entry in the object list");
         const std::string& name = object->_name;
         PLATFORM_INVARIANT(object->_scene == this, kScene, "an object of another scene is listed",
@@ -86,11 +85,19 @@ void Scene::Validate() const {
         PLATFORM_INVARIANT(object->_activeInHierarchy ==
                                (object->_activeSelf && !object->_destroyed && parentActive),
                            kScene, "an object's active-in-hierarchy flag is out of date", name);
-        for (const Transform* child : transform._children) {
+        std::uint32_t linked = 0;
+        const Transform* previous = nullptr;
+        for (const Transform* child = transform._firstChild; child; child = child->_nextSibling) {
             ++childLinks;
-            PLATFORM_INVARIANT(child != nullptr && child->_parent == &transform, kScene,
+            ++linked;
+            PLATFORM_INVARIANT(child->_parent == &transform, kScene,
                                "a child does not name this object as its parent", name);
+            PLATFORM_INVARIANT(child->_previousSibling == previous, kScene,
+                               "a child's sibling links disagree", name);
+            previous = child;
         }
+        PLATFORM_INVARIANT(transform._lastChild == previous && transform._childCount == linked,
+                           kScene, "an object's last child or child count is out of date", name);
         const bool sweepDue = object->_destroyed || object->_hasDestroyedComponents;
         for (const auto& component : object->_components) {
             const Component* c = component.get();
@@ -112,7 +119,8 @@ void Scene::Validate() const {
     // when no parents run in a cycle.
     const auto subtreeSize = [](const Transform& top, auto& self) -> std::size_t {
         std::size_t size = 1;
-        for (const Transform* child : top._children) size += self(*child, self);
+        for (const Transform* child = top._firstChild; child; child = child->_nextSibling)
+            size += self(*child, self);
         return size;
     };
     std::size_t reached = 0;

@@ -1,6 +1,5 @@
 #include "platform/core/transform.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,8 +27,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = LossyScale();
 
     DetachFromParent();
-    _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (parent) parent->AppendChild(*this);
 
     if (keepWorld) {
         SetPositionAndRotation(worldPosition, worldRotation);
@@ -46,11 +44,36 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::AppendChild(Transform& child) {
+    assert(child._parent == nullptr && "a child is linked under two parents");
+    child._parent = this;
+    child._previousSibling = _lastChild;
+    child._nextSibling = nullptr;
+    if (_lastChild) {
+        _lastChild->_nextSibling = &child;
+    } else {
+        _firstChild = &child;
+    }
+    _lastChild = &child;
+    ++_childCount;
+}
+
 void Transform::DetachFromParent() {
     if (!_parent) return;
-    auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (_previousSibling) {
+        _previousSibling->_nextSibling = _nextSibling;
+    } else {
+        _parent->_firstChild = _nextSibling;
+    }
+    if (_nextSibling) {
+        _nextSibling->_previousSibling = _previousSibling;
+    } else {
+        _parent->_lastChild = _previousSibling;
+    }
+    --_parent->_childCount;
     _parent = nullptr;
+    _previousSibling = nullptr;
+    _nextSibling = nullptr;
 }
 
 void Transform::MarkStale() {
@@ -65,10 +88,11 @@ void Transform::MarkStale() {
         if (below._stale) return;
         below._stale = true;
         below._version = ++versions;
-        for (Transform* child : below._children) self(*child, self);
+        for (Transform* child = below._firstChild; child; child = child->_nextSibling)
+            self(*child, self);
     };
     _stale = true;
-    for (Transform* child : _children) mark(*child, mark);
+    for (Transform* child = _firstChild; child; child = child->_nextSibling) mark(*child, mark);
 }
 
 void Transform::Refresh() const {

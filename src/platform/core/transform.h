@@ -7,15 +7,58 @@
 // marks the transform and everything below it stale, and the next getter
 // works them out again. So reading a still object costs nothing, and moving
 // one costs a walk over the part of its subtree that was read since.
+//
+// Children are linked through the transforms themselves (first child, next
+// sibling), so a walk over a subtree touches only the transforms, and the
+// fields the stale walk reads share the first cache line of each.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/math.h"
 
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// The children of a transform, in the order they were added. A view: it
+// must not be held across a change of the children.
+class TransformChildren {
+public:
+    class Iterator {
+    public:
+        using value_type = Transform*;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        explicit Iterator(Transform* at) : _at(at) {}
+        Transform* operator*() const { return _at; }
+        Iterator& operator++();
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator&, const Iterator&) = default;
+
+    private:
+        Transform* _at = nullptr;
+    };
+
+    TransformChildren(Transform* first, Transform* last, std::uint32_t count)
+        : _first(first), _last(last), _count(count) {}
+    Iterator begin() const { return Iterator(_first); }
+    Iterator end() const { return Iterator(); }
+    bool empty() const { return _count == 0; }
+    std::size_t size() const { return _count; }
+    Transform* front() const { return _first; }
+    Transform* back() const { return _last; }
+
+private:
+    Transform* _first;
+    Transform* _last;
+    std::uint32_t _count;
+};
 
 class Transform {
 public:
@@ -25,7 +68,10 @@ public:
 
     GameObject& gameObject() const { return *_owner; }
     Transform* parent() const { return _parent; }
-    const std::vector<Transform*>& children() const { return _children; }
+    TransformChildren children() const { return {_firstChild, _lastChild, _childCount}; }
+    // Neighbours among the parent's children (nullptr at either end).
+    Transform* nextSibling() const { return _nextSibling; }
+    Transform* previousSibling() const { return _previousSibling; }
 
     // Re-parents under `parent` (nullptr: the scene root). keepWorld keeps the
     // world placement; otherwise the local values stay and the world moves.
@@ -92,6 +138,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    void AppendChild(Transform& child);
     void DetachFromParent();
     void MarkStale();
     void Refresh() const;
@@ -100,22 +147,33 @@ private:
         return _worldIdentity;
     }
 
-    GameObject* _owner;
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vec3 _localPosition{0.0f};
-    Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 _localScale{1.0f};
-
-    mutable Vec3 _worldPosition{0.0f};
-    mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable Vec3 _worldScale{1.0f};
+    // First what the stale walk reads and writes (32 bytes), then the rest
+    // of the links, then the placement.
     mutable bool _stale = true;
     // Whether the world placement is a plain scale, rotate and move: true
     // unless a non-uniform scale above a rotated child shears the chain.
     mutable bool _plainWorld = true;
     mutable bool _worldIdentity = true;  // at the origin, unturned, unscaled
+    std::uint32_t _childCount = 0;
     std::uint64_t _version = 0;
+    Transform* _firstChild = nullptr;
+    Transform* _nextSibling = nullptr;
+    Transform* _previousSibling = nullptr;
+    Transform* _lastChild = nullptr;
+    Transform* _parent = nullptr;
+    GameObject* _owner;
+
+    Vec3 _localPosition{0.0f};
+    Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 _localScale{1.0f};
+    mutable Vec3 _worldPosition{0.0f};
+    mutable Quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 _worldScale{1.0f};
 };
+
+inline TransformChildren::Iterator& TransformChildren::Iterator::operator++() {
+    _at = _at->nextSibling();
+    return *this;
+}
 
 }  // namespace platform

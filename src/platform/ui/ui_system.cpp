@@ -32,9 +32,9 @@ void HitElement(UiElement& element, const UiRect& rect, Vec2 point, std::vector<
 
 void HitChildren(const GameObject& object, const UiRect& parentRect, Vec2 point,
                  std::vector<UiElement*>& out) {
-    const std::vector<Transform*>& children = object.transform().children();
-    for (std::size_t i = children.size(); i-- > 0;) {
-        GameObject& child = children[i]->gameObject();
+    for (const Transform* at = object.transform().children().back(); at;
+         at = at->previousSibling()) {
+        GameObject& child = at->gameObject();
         if (child.IsDestroyed() || !child.activeInHierarchy()) continue;
         if (UiElement* element = UiElement::Of(child)) {
             HitElement(*element, element->RectIn(parentRect), point, out);

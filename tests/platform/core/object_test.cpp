@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,63 @@ TEST(Destroy, RefReadsEmptyRightAfterDestroyAndMemoryGoesAtFrameEnd) {
     scene.Destroy(object);  // a second call does nothing
     driver.StepFrames(1);
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "p:destroyed"), 1);
+}
+
+// The scene hands a released object's memory to the next object made, so an
+// old handle and a raw pointer kept past the frame point at the new object's
+// address: the handle must still read empty, and the new object must start
+// with nothing of the old one (links, placement, components).
+TEST(Destroy, AReusedSlotDoesNotAliasTheDestroyedObject) {
+    Journal journal;
+    Engine engine;
+    HeadlessDriver driver(engine);
+    Scene& scene = engine.scene();
+    GameObject& keeper = scene.CreateObject("keeper");
+    GameObject& doomed = scene.CreateObject("doomed", &keeper);
+    GameObject& inner = scene.CreateObject("inner", &doomed);
+    scene.CreateObject("innerChild", &inner);
+    GameObject& after = scene.CreateObject("after", &keeper);
+    Probe& probe = inner.AddComponent<Probe>(&journal, "p");
+    doomed.SetActive(false);
+    doomed.transform().SetLocalPosition({1.0f, 2.0f, 3.0f});
+    inner.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    const Ref<GameObject> doomedRef(doomed);
+    const Ref<GameObject> innerRef(inner);
+    const Ref<Probe> probeRef(probe);
+    const GameObject* doomedAt = &doomed;
+    const GameObject* innerAt = &inner;
+    const std::uint64_t innerVersion = inner.transform().PlacementVersion();
+
+    scene.Destroy(doomed);
+    driver.StepFrames(1);
+    GameObject& reborn = scene.CreateObject("reborn", &keeper);
+    GameObject& rebornInner = scene.CreateObject("rebornInner", &reborn);
+    // The case needs the old memory in use again: the tree made again takes
+    // the freed slots in their old order.
+    ASSERT_EQ(&reborn, doomedAt);
+    ASSERT_EQ(&rebornInner, innerAt);
+
+    EXPECT_FALSE(doomedRef);
+    EXPECT_FALSE(innerRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(doomedRef == Ref<GameObject>(reborn));
+    EXPECT_TRUE(Ref<GameObject>(reborn));
+    EXPECT_TRUE(reborn.activeSelf());
+    EXPECT_TRUE(rebornInner.activeInHierarchy());
+    EXPECT_TRUE(rebornInner.components().empty());
+    EXPECT_TRUE(rebornInner.transform().children().empty());
+    EXPECT_EQ(rebornInner.transform().Position(), Vec3{0.0f});
+    EXPECT_EQ(rebornInner.transform().LossyScale(), Vec3{1.0f});
+    EXPECT_NE(rebornInner.transform().PlacementVersion(), innerVersion);
+    EXPECT_EQ(rebornInner.FindChild("innerChild"), nullptr);
+    EXPECT_EQ(scene.FindObject("inner"), nullptr);
+    std::vector<std::string> kept;
+    for (const Transform* child : keeper.transform().children())
+        kept.push_back(child->gameObject().name());
+    EXPECT_EQ(kept, (std::vector<std::string>{"after", "reborn"}));
+    EXPECT_EQ(after.transform().nextSibling(), &reborn.transform());
+    EXPECT_EQ(scene.ObjectCount(), 4u);
+    scene.Validate();
 }
 
 TEST(Destroy, ComponentAloneLeavesItsObject) {

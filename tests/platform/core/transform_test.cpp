@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+
+#include "common/case_name.h"
 
 using namespace platform;
 
@@ -132,6 +137,122 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
     child->transform().SetParent(nullptr);
     EXPECT_TRUE(child->activeInHierarchy());
 }
+
+// --- child links ---
+
+// A child taken out from the front, the middle or the back of its parent's
+// children: the rest keep their order read either way, and one added again
+// goes to the end.
+struct DetachCase {
+    const char* name;
+    std::size_t taken;
+};
+
+void PrintTo(const DetachCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildLinksTest : public ::testing::TestWithParam<DetachCase> {};
+
+std::vector<std::string> NamesForward(const Transform& parent) {
+    std::vector<std::string> names;
+    for (const Transform* child : parent.children()) names.push_back(child->gameObject().name());
+    return names;
+}
+
+std::vector<std::string> NamesBackward(const Transform& parent) {
+    std::vector<std::string> names;
+    for (const Transform* at = parent.children().back(); at; at = at->previousSibling())
+        names.insert(names.begin(), at->gameObject().name());
+    return names;
+}
+
+TEST_P(ChildLinksTest, TakingAChildOutKeepsTheOthersInOrderBothWays) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& elsewhere = scene.CreateObject("elsewhere");
+    std::vector<GameObject*> children;
+    std::vector<std::string> expected;
+    for (const char* name : {"a", "b", "c"}) {
+        children.push_back(&scene.CreateObject(name, &parent));
+        expected.push_back(name);
+    }
+    GameObject& taken = *children[GetParam().taken];
+
+    taken.transform().SetParent(&elsewhere.transform());
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(GetParam().taken));
+    EXPECT_EQ(NamesForward(parent.transform()), expected);
+    EXPECT_EQ(NamesBackward(parent.transform()), expected);
+    EXPECT_EQ(parent.transform().children().size(), 2u);
+    EXPECT_EQ(NamesForward(elsewhere.transform()), std::vector<std::string>{taken.name()});
+    EXPECT_EQ(taken.transform().previousSibling(), nullptr);
+    EXPECT_EQ(taken.transform().nextSibling(), nullptr);
+    scene.Validate();
+
+    taken.transform().SetParent(&parent.transform());
+    expected.push_back(taken.name());
+    EXPECT_EQ(NamesForward(parent.transform()), expected);
+    EXPECT_EQ(NamesBackward(parent.transform()), expected);
+    EXPECT_TRUE(elsewhere.transform().children().empty());
+    EXPECT_EQ(elsewhere.transform().children().back(), nullptr);
+    scene.Validate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ChildLinksTest,
+                         ::testing::Values(DetachCase{"first", 0}, DetachCase{"middle", 1},
+                                           DetachCase{"last", 2}),
+                         CaseName());
+
+// Moving a parent marks its subtree stale, and the walk stops at a part
+// that is stale already. Whichever grandchildren were read before the move
+// (the rest were never worked out), every one must follow the parent.
+struct ReadBeforeCase {
+    const char* name;
+    std::vector<std::size_t> read;
+};
+
+void PrintTo(const ReadBeforeCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleWalkTest : public ::testing::TestWithParam<ReadBeforeCase> {};
+
+TEST_P(StaleWalkTest, MovingAParentReachesEveryChildWhateverWasReadBefore) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& other = scene.CreateObject("other");
+    std::vector<GameObject*> grandchildren;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& child = scene.CreateObject("child", &parent);
+        child.transform().SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
+        GameObject& grandchild = scene.CreateObject("grandchild", &child);
+        grandchild.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        grandchildren.push_back(&grandchild);
+    }
+    const Vec3 otherAt = other.transform().Position();
+    std::vector<std::uint64_t> versions(grandchildren.size(), 0);
+    for (std::size_t i : GetParam().read) {
+        ExpectNear(grandchildren[i]->transform().Position(), {static_cast<float>(i), 0.0f, 1.0f});
+        versions[i] = grandchildren[i]->transform().PlacementVersion();
+    }
+
+    parent.transform().SetPositionAndRotation({5.0f, 0.0f, 0.0f},
+                                              glm::angleAxis(glm::radians(90.0f), kUp));
+    for (std::size_t i = 0; i < grandchildren.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Turned a quarter about y: local +x goes to -z, local +z to +x.
+        ExpectNear(grandchildren[i]->transform().Position(), {6.0f, 0.0f, -static_cast<float>(i)});
+        EXPECT_NE(grandchildren[i]->transform().PlacementVersion(), versions[i]);
+    }
+    // Nothing outside the subtree moved.
+    ExpectNear(other.transform().Position(), otherAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadBefore, StaleWalkTest,
+                         ::testing::Values(ReadBeforeCase{"none", {}}, ReadBeforeCase{"first", {0}},
+                                           ReadBeforeCase{"middle", {1}},
+                                           ReadBeforeCase{"last", {2}},
+                                           ReadBeforeCase{"first_and_last", {0, 2}},
+                                           ReadBeforeCase{"all", {0, 1, 2}}),
+                         CaseName());
 
 struct LookCase {
     const char* name;
