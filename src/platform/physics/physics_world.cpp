@@ -47,12 +47,17 @@ void PhysicsWorld::SetCellSize(float size) {
 
 // --- registry ---
 
-void PhysicsWorld::Register(Collider& collider) {
-    assert(collider._serial == 0 && "collider registered twice");
-    collider._serial = _nextSerial++;
+std::uint32_t PhysicsWorld::TakeSerial() {
+    const std::uint32_t serial = _nextSerial++;
     // After four billion registrations the count starts over; 0 stays
     // reserved for "not registered".
     if (_nextSerial == 0) _nextSerial = 1;
+    return serial;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    assert(collider._serial == 0 && "collider registered twice");
+    collider._serial = TakeSerial();
     collider._slot = static_cast<std::int32_t>(_colliders.size());
     _colliders.push_back(&collider);
 }
@@ -70,8 +75,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 void PhysicsWorld::Register(CrowdRange& range) {
     assert(range._serial == 0 && "range registered twice");
     // The colliders' count: ranges and colliders share one order of entry.
-    range._serial = _nextSerial++;
-    if (_nextSerial == 0) _nextSerial = 1;
+    range._serial = TakeSerial();
     range._slot = static_cast<std::int32_t>(_ranges.size());
     _ranges.push_back(&range);
 }

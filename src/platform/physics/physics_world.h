@@ -155,6 +155,8 @@ private:
     bool Accepts(const Collider& collider, LayerMask mask, bool includeTriggers) const;
     bool RaycastOne(Collider& collider, Vec3 origin, Vec3 unitDirection, float maxDistance,
                     RaycastHit& hit) const;
+    // The next registration's serial, shared by colliders and crowd ranges.
+    std::uint32_t TakeSerial();
 
     Scene* _scene;
     std::vector<Collider*> _colliders;  // registration order; nullptr where one left
