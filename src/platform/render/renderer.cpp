@@ -96,7 +96,7 @@ Renderer::Impl::Impl(const RenderResources& resources)
       glyphs(resources.fontFile),
       painter(sprites, glyphs, quads) {}
 
-void Renderer::Impl::GatherWorldCanvases(const WorldView& world, float /*pixelsPerUnit*/) {
+void Renderer::Impl::GatherWorldCanvases(const WorldView& world) {
     const std::size_t first = quads.size();
     worldCanvases.clear();
     for (UiCanvas* canvas : canvases) {
@@ -172,7 +172,7 @@ void Renderer::Draw(Scene& scene, int width, int height) {
         r.GatherMeshes(scene, world);
         r.GatherGroundSprites(scene, world);
         r.GatherTrails(scene, world);
-        r.GatherWorldCanvases(world, 1.0f);
+        r.GatherWorldCanvases(world);
     }
     r.GatherScreenCanvases();
     r.quads.Upload();

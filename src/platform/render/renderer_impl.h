@@ -56,7 +56,7 @@ struct Renderer::Impl {
     void GatherGroundSprites(Scene& scene, const WorldView& world);
     void GatherTrails(Scene& scene, const WorldView& world);
     // renderer.cpp
-    void GatherWorldCanvases(const WorldView& world, float pixelsPerUnit);
+    void GatherWorldCanvases(const WorldView& world);
     void GatherScreenCanvases();
 
     const ModelLibrary* models = nullptr;
