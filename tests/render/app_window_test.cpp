@@ -80,25 +80,29 @@ protected:
     // The button's centre, in the window's points.
     SDL_Point WindowPointOf(const char* name) {
         platform::UiElement* element = FindScreenElements(game->engine().scene(), name).at(0);
-        const platform::Vec2 drawable = element->ScreenRect().Center();
+        const platform::Vec2 point = DrawableToWindow(element->ScreenRect().Center());
+        return SDL_Point{static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
+
+    // A point of the drawable in the window's points (a high-DPI window has
+    // more pixels than points).
+    platform::Vec2 DrawableToWindow(platform::Vec2 at) const {
         int windowWidth = 0;
         int windowHeight = 0;
         int drawWidth = 0;
         int drawHeight = 0;
         game->window().WindowSize(windowWidth, windowHeight);
         game->window().DrawableSize(drawWidth, drawHeight);
-        return SDL_Point{static_cast<int>(drawable.x * windowWidth / drawWidth),
-                         static_cast<int>(drawable.y * windowHeight / drawHeight)};
+        return platform::Vec2{
+            at.x * static_cast<float>(windowWidth) / static_cast<float>(drawWidth),
+            at.y * static_cast<float>(windowHeight) / static_cast<float>(drawHeight)};
     }
 
     // One edge of a tap at a point of the drawable, by the left mouse button
     // or a finger (phones give the next touch the same id again).
     void PushPointer(bool finger, bool down, platform::Vec2 at) {
-        int windowWidth = 0;
-        int windowHeight = 0;
         int drawWidth = 0;
         int drawHeight = 0;
-        game->window().WindowSize(windowWidth, windowHeight);
         game->window().DrawableSize(drawWidth, drawHeight);
         SDL_Event event{};
         if (finger) {
@@ -111,10 +115,9 @@ protected:
             event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             event.button.button = SDL_BUTTON_LEFT;
             event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = static_cast<int>(at.x * static_cast<float>(windowWidth) /
-                                              static_cast<float>(drawWidth));
-            event.button.y = static_cast<int>(at.y * static_cast<float>(windowHeight) /
-                                              static_cast<float>(drawHeight));
+            const platform::Vec2 point = DrawableToWindow(at);
+            event.button.x = static_cast<int>(point.x);
+            event.button.y = static_cast<int>(point.y);
         }
         SDL_PushEvent(&event);
     }
