@@ -30,6 +30,9 @@ constexpr float kSkin = 1e-4f;
 // Grid cells no narrower than this, for a crowd of points.
 constexpr float kMinCellSize = 0.05f;
 constexpr std::uint32_t kLeft = 0xFFFFFFFFu;
+// How far a gridded member may move in a step, as a share of a cell, before
+// it is listed by every search instead of widening them all.
+constexpr float kMoveMarginShareOfCell = 0.25f;
 
 bool Contains(const Aabb& outer, const Aabb& inner) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
@@ -150,12 +153,12 @@ void Crowd::NoteVersions() {
 }
 
 void Crowd::NoteStrays() {
-    for (const std::uint32_t slot : _strays) _stray[slot] = 0;
+    for (const std::uint32_t slot : _strays) _listed[slot] &= ~kStray;
     _strays.clear();
     for (std::size_t i = 0; i < _placedCount; ++i) {
         const CharacterMover* mover = _movers[i];
         if (!mover || mover->transform().PlacementVersion() == _versions[i]) continue;
-        _stray[i] = 1;
+        _listed[i] |= kStray;
         _strays.push_back(static_cast<std::uint32_t>(i));
     }
 }
@@ -167,15 +170,17 @@ void Crowd::PlaceMembers() {
     _offsets.assign(count, Vec3{0.0f});
     _lastMoves.resize(count);
     _versions.resize(count);
-    _stray.assign(count, 0);
+    _listed.assign(count, 0);
     _strays.clear();
+    _alwaysListed.clear();
+    _reaches.resize(count);
     _xs.resize(count);
     _zs.resize(count);
-    _layers.resize(count);
     _moved.assign(count, 0);
     _asked.assign(count, 0.0f);
     _maxReach = 0.0f;
     _maxMoved = 0.0f;
+    _moveMargin = 0.0f;
     float reaches = 0.0f;
     std::size_t placedCount = 0;
     constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();
@@ -184,6 +189,7 @@ void Crowd::PlaceMembers() {
         if (!mover) {
             // Out of the grid, and never asked for.
             _xs[i] = _zs[i] = kNowhere;
+            _placed[i].layerBit = 0;
             continue;
         }
         const WorldShape shape = mover->Shape();
@@ -194,7 +200,9 @@ void Crowd::PlaceMembers() {
         placed.low = std::min(shape.a.y, shape.b.y);
         placed.high = std::max(shape.a.y, shape.b.y);
         placed.upright = shape.IsUprightRound();
-        _layers[i] = mover->gameObject().layer();
+        placed.x = shape.a.x;
+        placed.z = shape.a.z;
+        placed.layerBit = LayerBit(mover->gameObject().layer());
         const Vec3 middle = (shape.a + shape.b) * 0.5f;
         _xs[i] = middle.x;
         _zs[i] = middle.z;
@@ -203,8 +211,8 @@ void Crowd::PlaceMembers() {
         // A non-finite reach would swallow every query; such a member is
         // kept out of the grid instead.
         const float reach = shape.radius + halfCore;
+        _reaches[i] = reach;
         if (std::isfinite(reach)) {
-            _maxReach = std::max(_maxReach, reach);
             reaches += reach;
             ++placedCount;
         } else {
@@ -212,10 +220,23 @@ void Crowd::PlaceMembers() {
         }
     }
     _placedCount = count;
-    // Cells as wide as a typical body: a few big ones (a boss among small
-    // monsters) widen every search, so cells sized for them would hold many.
+    // Cells as wide as a typical body. A body reaching farther than a cell
+    // (a boss among small monsters) would widen every search to many cells:
+    // such members stay out of the grid, and every search lists them.
     const float meanReach = placedCount > 0 ? reaches / static_cast<float>(placedCount) : 0.0f;
-    _grid.Build(_xs, _zs, std::max(2.0f * meanReach, kMinCellSize));
+    const float cellSize = std::max(2.0f * meanReach, kMinCellSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(_xs[i])) continue;
+        if (_reaches[i] > cellSize) {
+            _xs[i] = _zs[i] = kNowhere;
+            _listed[i] = kAlways;
+            _alwaysListed.push_back(static_cast<std::uint32_t>(i));
+        } else {
+            _maxReach = std::max(_maxReach, _reaches[i]);
+        }
+    }
+    _grid.Build(_xs, _zs, cellSize);
+    _moveMargin = kMoveMarginShareOfCell * _grid.cellSize();
 }
 
 void Crowd::GatherObstacles() {
@@ -291,25 +312,41 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
                         capsule.CoreHeightsOverlap(obstacle.shape);
         _near.push_back(near);
     }
-    _slots.clear();
-    QueryMembers(swept, _slots);
-    for (const std::uint32_t other : _slots) {
-        if (other == slot || other >= _placedCount || !_movers[other]) continue;
-        if (!MaskHas(mask, _layers[other])) continue;
+    // The other members: those the grid has near, and those every search
+    // lists (all placed at this step's start: a move is made after placing).
+    const auto meet = [&](std::uint32_t other) {
         const Placed& placed = _placed[other];
+        if (other == slot || (mask & placed.layerBit) == 0) return;
+        // Moves stay on the ground: heights are as placed.
         const Vec3 moved = _offsets[other];
-        const Aabb bounds{placed.bounds.min + moved, placed.bounds.max + moved};
-        if (!bounds.Overlaps(swept)) continue;
+        const bool overlaps = placed.bounds.min.x + moved.x <= swept.max.x &&
+                              swept.min.x <= placed.bounds.max.x + moved.x &&
+                              placed.bounds.min.z + moved.z <= swept.max.z &&
+                              swept.min.z <= placed.bounds.max.z + moved.z &&
+                              placed.bounds.min.y <= swept.max.y &&
+                              swept.min.y <= placed.bounds.max.y;
+        if (!overlaps) return;
         Near near;
         near.shape = &_shapes[other];
         near.offset = moved;
-        near.x = near.shape->a.x + moved.x;
-        near.z = near.shape->a.z + moved.z;
+        near.x = placed.x + moved.x;
+        near.z = placed.z + moved.z;
         near.radius = placed.radius;
-        near.standing =
-            upright && placed.upright && std::max(low, placed.low) <= std::min(high, placed.high);
+        if (upright && placed.upright) {
+            near.standing = std::max(low, placed.low) <= std::min(high, placed.high);
+            near.apart = !near.standing;
+            near.rise = high < placed.low ? high - placed.low : low - placed.high;
+        }
         _near.push_back(near);
-    }
+    };
+    assert(_placedCount == _movers.size() && _strays.empty() &&
+           "moves are made right after placing");
+    const float widen = _maxReach + _maxMoved;
+    _grid.Visit(swept.min.x - widen, swept.min.z - widen, swept.max.x + widen, swept.max.z + widen,
+                [&](std::uint32_t other) {
+                    if ((_listed[other] & kAlways) == 0) meet(other);
+                });
+    for (const std::uint32_t other : _alwaysListed) meet(other);
 
     const float length = glm::length(flat);
     const float stepLength = std::max(kStepShareOfRadius * capsule.radius, kMinStepLength);
@@ -334,6 +371,20 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
                         if (contact.depth > deepestLength) {
                             deepestLength = contact.depth;
                             deepest = contact.push;
+                        }
+                        continue;
+                    }
+                } else if (near.apart) {
+                    // Where their caps meet, as the general rule finds it.
+                    const UprightApartContact contact =
+                        UprightApartPush(Vec3{here.a.x - near.x, near.rise, here.a.z - near.z},
+                                         here.radius + near.radius);
+                    if (contact.decided) {
+                        if (!contact.push) continue;
+                        const float pushLength = glm::length(*contact.push);
+                        if (pushLength > deepestLength) {
+                            deepestLength = pushLength;
+                            deepest = *contact.push;
                         }
                         continue;
                     }
@@ -364,7 +415,15 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
     made += offset;
     _lastMoves[slot] = offset;
     _moved[slot] = 1;
-    _maxMoved = std::max({_maxMoved, std::abs(made.x), std::abs(made.z)});
+    // Searches widen by how far the gridded members have moved, up to a
+    // margin; one pushed farther is listed by every search from now on.
+    const float movedAlong = std::max(std::abs(made.x), std::abs(made.z));
+    if (movedAlong <= _moveMargin) {
+        _maxMoved = std::max(_maxMoved, movedAlong);
+    } else if ((_listed[slot] & kAlways) == 0) {
+        _listed[slot] |= kAlways;
+        _alwaysListed.push_back(slot);
+    }
 }
 
 void Crowd::WriteBack(double deltaTime) {
@@ -386,14 +445,17 @@ void Crowd::QueryMembers(const Aabb& box, std::vector<std::uint32_t>& slots) con
     const float widen = _maxReach + _maxMoved;
     const std::size_t first = slots.size();
     _grid.Query(box.min.x - widen, box.min.z - widen, box.max.x + widen, box.max.z + widen, slots);
-    if (!_strays.empty()) {
-        // A stray is listed once, below, wherever the grid has it.
+    if (!_strays.empty() || !_alwaysListed.empty()) {
+        // Listed once, below, wherever the grid has them.
         std::size_t kept = first;
         for (std::size_t i = first; i < slots.size(); ++i) {
-            if (_stray[slots[i]] == 0) slots[kept++] = slots[i];
+            if (_listed[slots[i]] == 0) slots[kept++] = slots[i];
         }
         slots.resize(kept);
         slots.insert(slots.end(), _strays.begin(), _strays.end());
+        for (const std::uint32_t slot : _alwaysListed) {
+            if ((_listed[slot] & kStray) == 0) slots.push_back(slot);
+        }
     }
     for (std::size_t slot = _placedCount; slot < _movers.size(); ++slot) {
         if (_movers[slot]) slots.push_back(static_cast<std::uint32_t>(slot));

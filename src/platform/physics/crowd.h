@@ -16,6 +16,9 @@
 // stand where they ended. Members are found through a uniform grid of their
 // positions rebuilt every step by a counting sort, searched as far as the
 // farthest member has moved so far in this step, so no top speed is assumed.
+// A member reaching farther than a cell (a boss), or pushed farther than a
+// quarter of one in the step, is listed by every search instead, so that a
+// few do not widen them all.
 // A member is its own capsule to the other movers; the colliders on its
 // object are not tested again (they would be the same body twice).
 //
@@ -104,11 +107,15 @@ private:
         int layer = 0;
     };
     // A member as placed at the step's start: what a move tests first.
+    // All a move reads of another member, in one place.
     struct Placed {
-        Aabb bounds;  // before its moves in this step
+        Aabb bounds;     // before its moves in this step
+        float x = 0.0f;  // where its core's foot stands on the ground
+        float z = 0.0f;
         float radius = 0.0f;
         float low = 0.0f;  // heights of its core
         float high = 0.0f;
+        LayerMask layerBit = 0;  // its layer's bit; 0 while its slot is empty
         bool upright = false;
     };
     // One shape a move may meet: a member (its placed shape moved by
@@ -120,6 +127,10 @@ private:
         float z = 0.0f;
         float radius = 0.0f;
         bool standing = false;
+        // Standing too, one core wholly above the other: `rise` from its
+        // nearest core end to the mover's.
+        bool apart = false;
+        float rise = 0.0f;
     };
 
     Scene* _scene;
@@ -134,16 +145,22 @@ private:
     std::vector<Vec3> _offsets;            // made so far in this step
     std::vector<Vec3> _lastMoves;          // its latest move in this step
     std::vector<std::uint64_t> _versions;  // placement as the step left it
-    std::vector<std::uint8_t> _stray;
+    // Members every search lists besides the grid's: strays (kStray), and
+    // kAlways for those too big for the cells or pushed beyond _moveMargin.
+    static constexpr std::uint8_t kStray = 1;
+    static constexpr std::uint8_t kAlways = 2;
+    std::vector<std::uint8_t> _listed;
+    std::vector<std::uint32_t> _alwaysListed;
+    std::vector<float> _reaches;  // farthest its body reaches from its grid point
     std::vector<std::uint32_t> _strays;
     std::vector<float> _xs;  // grid points: the middle of its core
     std::vector<float> _zs;
-    std::vector<int> _layers;
     std::vector<std::uint8_t> _moved;
     std::vector<float> _asked;     // the lengths of its moves in this step
     std::size_t _placedCount = 0;  // members placed at the latest step
-    float _maxReach = 0.0f;        // farthest a member's body reaches from its point
-    float _maxMoved = 0.0f;        // farthest a member has moved in this step (per axis)
+    float _maxReach = 0.0f;        // farthest a gridded member's body reaches from its point
+    float _maxMoved = 0.0f;        // farthest a gridded member has moved in this step (per axis)
+    float _moveMargin = 0.0f;      // how far that may grow
     CrowdGrid _grid;
 
     std::vector<Obstacle> _obstacles;
@@ -152,7 +169,6 @@ private:
     bool _gatheredAny = false;
     std::vector<std::uint32_t> _remap;
     std::vector<Collider*> _colliders;
-    std::vector<std::uint32_t> _slots;
     std::vector<Near> _near;
 };
 

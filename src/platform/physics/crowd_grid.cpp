@@ -23,17 +23,6 @@ void Reserve(std::vector<T>& list, std::size_t n) {
 
 }  // namespace
 
-int CrowdGrid::Column(float x) const {
-    const float at = (x - _originX) * _inverseCellSize;
-    // Clamped before the cast: a far-off query stays on the border cells.
-    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_columns - 1)));
-}
-
-int CrowdGrid::Row(float z) const {
-    const float at = (z - _originZ) * _inverseCellSize;
-    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_rows - 1)));
-}
-
 void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs, float cellSize) {
     assert(xs.size() == zs.size());
     assert(cellSize > 0.0f && std::isfinite(cellSize));
@@ -95,26 +84,6 @@ void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs
     }
     for (std::size_t c = cells; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
     _cellStart[0] = 0;
-}
-
-void CrowdGrid::Query(float minX, float minZ, float maxX, float maxZ,
-                      std::vector<std::uint32_t>& points) const {
-    if (_columns == 0 || !(minX <= maxX) || !(minZ <= maxZ)) return;
-    // Wholly beside the grid: nothing there (clamping would find the border).
-    const float endX = _originX + _cellSize * static_cast<float>(_columns);
-    const float endZ = _originZ + _cellSize * static_cast<float>(_rows);
-    if (maxX < _originX || maxZ < _originZ || minX > endX || minZ > endZ) return;
-    const int lowColumn = Column(minX);
-    const int highColumn = Column(maxX);
-    const int lowRow = Row(minZ);
-    const int highRow = Row(maxZ);
-    for (int row = lowRow; row <= highRow; ++row) {
-        const std::size_t first = static_cast<std::size_t>(row * _columns + lowColumn);
-        const std::size_t last = static_cast<std::size_t>(row * _columns + highColumn);
-        for (std::uint32_t p = _cellStart[first]; p < _cellStart[last + 1]; ++p) {
-            points.push_back(_points[p]);
-        }
-    }
 }
 
 }  // namespace platform

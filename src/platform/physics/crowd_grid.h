@@ -4,6 +4,8 @@
 // the points in a few cells. Rebuilt from scratch every crowd step; the
 // storage is kept, so a steady rebuild allocates nothing.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,14 +23,45 @@ public:
     // [minZ, maxZ] touches: a superset of the points inside it, in cell
     // order, ascending within a cell.
     void Query(float minX, float minZ, float maxX, float maxZ,
-               std::vector<std::uint32_t>& points) const;
+               std::vector<std::uint32_t>& points) const {
+        Visit(minX, minZ, maxX, maxZ, [&points](std::uint32_t point) { points.push_back(point); });
+    }
+    // Calls visit(point) for the same points in the same order, with no list
+    // between: the crowd's moves filter them as they come.
+    template <typename Visitor>
+    void Visit(float minX, float minZ, float maxX, float maxZ, Visitor&& visit) const {
+        if (_columns == 0 || !(minX <= maxX) || !(minZ <= maxZ)) return;
+        // Wholly beside the grid: nothing there (clamping would find the border).
+        const float endX = _originX + _cellSize * static_cast<float>(_columns);
+        const float endZ = _originZ + _cellSize * static_cast<float>(_rows);
+        if (maxX < _originX || maxZ < _originZ || minX > endX || minZ > endZ) return;
+        const int lowColumn = Column(minX);
+        const int highColumn = Column(maxX);
+        const int lowRow = Row(minZ);
+        const int highRow = Row(maxZ);
+        const std::uint32_t* starts = _cellStart.data();
+        const std::uint32_t* points = _points.data();
+        for (int row = lowRow; row <= highRow; ++row) {
+            // A row's cells are adjacent in the sorted points: one run each.
+            const std::size_t first = static_cast<std::size_t>(row * _columns + lowColumn);
+            const std::size_t last = static_cast<std::size_t>(row * _columns + highColumn);
+            for (std::uint32_t p = starts[first]; p < starts[last + 1]; ++p) visit(points[p]);
+        }
+    }
 
     float cellSize() const { return _cellSize; }
 
 private:
     // The cell column or row of a coordinate, clamped into the grid.
-    int Column(float x) const;
-    int Row(float z) const;
+    int Column(float x) const {
+        const float at = (x - _originX) * _inverseCellSize;
+        // Clamped before the cast: a far-off query stays on the border cells.
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_columns - 1)));
+    }
+    int Row(float z) const {
+        const float at = (z - _originZ) * _inverseCellSize;
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_rows - 1)));
+    }
 
     float _originX = 0.0f;
     float _originZ = 0.0f;

@@ -8,20 +8,6 @@ namespace platform {
 
 namespace {
 
-// A contact whose normal leans less than this toward the horizontal is a
-// floor or a ceiling.
-constexpr float kMinWallLean = 0.3f;
-constexpr float kTouching = 1e-6f;
-
-// Moving by depth / lean sideways shifts the capsule by depth along a normal
-// that leans by `lean`.
-std::optional<Vec3> PushAlong(Vec3 normal, float depth) {
-    const Vec3 flat{normal.x, 0.0f, normal.z};
-    const float lean = glm::length(flat);
-    if (lean < kMinWallLean) return std::nullopt;
-    return flat / lean * (depth / lean);
-}
-
 Vec3 Middle(const WorldShape& shape) {
     return shape.IsRound() ? (shape.a + shape.b) * 0.5f : shape.box.center;
 }

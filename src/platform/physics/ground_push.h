@@ -18,6 +18,42 @@ std::optional<Vec3> GroundPushOut(const WorldShape& capsule, const WorldShape& o
 // Axes of two standing shapes closer than this on the ground give no
 // direction to part them in.
 inline constexpr float kAxesMeet = 1e-6f;
+// A contact whose normal leans less than this toward the horizontal is a
+// floor or a ceiling.
+inline constexpr float kMinWallLean = 0.3f;
+// Closest points nearer than this give no normal.
+inline constexpr float kTouching = 1e-6f;
+
+// The sideways move that shifts a shape by depth along `normal` (unit
+// length), or nothing when the normal leans too little to push sideways.
+inline std::optional<Vec3> PushAlong(Vec3 normal, float depth) {
+    const Vec3 flat{normal.x, 0.0f, normal.z};
+    const float lean = glm::length(flat);
+    if (lean < kMinWallLean) return std::nullopt;
+    return flat / lean * (depth / lean);
+}
+
+// Two standing round shapes, one's core wholly above the other's: `gap`
+// from the other's nearest core end to this one's, `reach` their radii
+// together. The push GroundPushOut gives them; `decided` is false when the
+// ends meet, which needs its general rule.
+struct UprightApartContact {
+    bool decided = true;
+    std::optional<Vec3> push;
+};
+inline UprightApartContact UprightApartPush(Vec3 gap, float reach) {
+    UprightApartContact contact;
+    if (std::abs(gap.x) > reach || std::abs(gap.z) > reach) return contact;
+    const float distance = glm::length(gap);
+    const float depth = reach - distance;
+    if (depth <= 0.0f) return contact;
+    if (distance > kTouching) {
+        contact.push = PushAlong(gap / distance, depth);
+    } else {
+        contact.decided = false;
+    }
+    return contact;
+}
 
 // Two standing round shapes whose heights overlap, their axes (dx, dz) apart
 // on the ground and `reach` their radii together: how deep they overlap (0
