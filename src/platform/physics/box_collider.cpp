@@ -25,4 +25,8 @@ void BoxCollider::SetSize(Vec3 size) {
 
 WorldShape BoxCollider::PlaceShape() const { return PlaceBox(transform(), _center, _size); }
 
+float BoxCollider::LocalReach(Vec3 from) const {
+    return glm::length(_center - from) + 0.5f * glm::length(_size);
+}
+
 }  // namespace platform

@@ -21,6 +21,7 @@ public:
 
 protected:
     WorldShape PlaceShape() const override;
+    float LocalReach(Vec3 from) const override;
 
 private:
     Vec3 _center{0.0f};

@@ -1,5 +1,7 @@
 #include "platform/physics/capsule_collider.h"
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 
 namespace platform {
@@ -29,6 +31,10 @@ void CapsuleCollider::SetHeight(float height) {
 
 WorldShape CapsuleCollider::PlaceShape() const {
     return PlaceCapsule(transform(), _center, _radius, _height);
+}
+
+float CapsuleCollider::LocalReach(Vec3 from) const {
+    return glm::length(_center - from) + std::max(_radius, 0.5f * _height);
 }
 
 }  // namespace platform

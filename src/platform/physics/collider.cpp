@@ -37,6 +37,7 @@ bool Collider::Overlaps(const Collider& other) const {
 void Collider::OnActivated() {
     const CharacterMover* mover = gameObject().GetComponent<CharacterMover>();
     _crowdBody = mover && Crowd::SlotOf(*mover) >= 0;
+    _crowdMover = _crowdBody ? mover : nullptr;
     scene().Service<PhysicsWorld>().Register(*this);
 }
 

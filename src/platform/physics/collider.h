@@ -22,6 +22,7 @@
 
 namespace platform {
 
+class CharacterMover;
 class PhysicsWorld;
 
 class Collider : public Component {
@@ -58,6 +59,10 @@ public:
 protected:
     Collider() = default;
     virtual WorldShape PlaceShape() const = 0;
+    // How far the shape reaches from `from` at most, both in the object's
+    // frame before scaling: the physics world finds a crowd member's body
+    // around the member's point without placing it.
+    virtual float LocalReach(Vec3 from) const = 0;
     // For setters of sizes: the kept shape is out of date.
     void ForgetShape() { _shapeKnown = false; }
 
@@ -82,6 +87,8 @@ private:
     std::uint32_t _serial = 0;
     std::int32_t _slot = -1;
     bool _crowdBody = false;
+    // Its object's mover while that is in the crowd (set with _crowdBody).
+    const CharacterMover* _crowdMover = nullptr;
     LayerMask _layerMask = kAllLayers;
     bool _isTrigger = false;
     mutable WorldShape _shape{};

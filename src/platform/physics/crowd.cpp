@@ -68,8 +68,10 @@ void Crowd::Join(CharacterMover& mover) {
 
 void Crowd::MarkBodies(const CharacterMover& mover, bool member) {
     for (const auto& component : mover.gameObject().components()) {
-        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) {
             collider->_crowdBody = member;
+            collider->_crowdMover = member ? &mover : nullptr;
+        }
     }
 }
 

@@ -124,6 +124,24 @@ void PhysicsWorld::Step(FramePhase phase, const FrameClock& clock) {
     if (kInvariantChecks && detail::FullCheckDue(_checkedSteps++)) Validate();
 }
 
+namespace {
+
+// How much a transform may stretch distances at most: its chain's largest
+// scales multiplied, which bounds any rotation and scale mixed between.
+float MaxStretch(const Transform& transform) {
+    float stretch = 1.0f;
+    for (const Transform* at = &transform; at; at = at->parent()) {
+        const Vec3 scale = glm::abs(at->LocalScale());
+        stretch *= std::max({scale.x, scale.y, scale.z});
+    }
+    return stretch;
+}
+
+// Rounding between a member's point and its body's placing.
+constexpr float kCrowdReachSkin = 1e-3f;
+
+}  // namespace
+
 void PhysicsWorld::PlaceBodies() {
     _bodies.clear();
     // Queries reach only buckets in use, so these are all that were asked.
@@ -133,9 +151,12 @@ void PhysicsWorld::PlaceBodies() {
         entry.queries = 0;
         entry.bodies.clear();
         entry.obstacles = 0;
+        entry.crowdFound = 0;
     }
     _usedBuckets = 0;
     _builtBuckets = 0;
+    _crowdReach = 0.0f;
+    std::size_t crowdFound = 0;
     for (Collider* collider : _colliders) {
         Body body;
         body.collider = Ref<Collider>(collider);
@@ -152,10 +173,47 @@ void PhysicsWorld::PlaceBodies() {
             bucket.bodies.push_back(static_cast<std::uint32_t>(_bodies.size()));
             if (!body.crowdBody) ++bucket.obstacles;
             _usedBuckets |= std::uint64_t{1} << index;
+            const CharacterMover* mover = collider->_crowdMover;
+            if (body.crowdBody && !body.isTrigger && mover) {
+                // Its reach from the member's point, from sizes alone.
+                const float reach =
+                    MaxStretch(collider->transform()) * collider->LocalReach(mover->center);
+                const std::int32_t slot = Crowd::SlotOf(*mover);
+                if (slot >= 0 && std::isfinite(reach)) {
+                    body.crowdSlot = slot;
+                    _crowdReach = std::max(_crowdReach, reach);
+                    ++bucket.crowdFound;
+                    ++crowdFound;
+                }
+            }
         }
         _bodies.push_back(body);
     }
     _placedSerial = _colliders.empty() ? 0 : _colliders.back()->_serial;
+
+    // Buckets of crowd bodies alone are searched through the crowd.
+    _crowdBuckets = 0;
+    const Crowd* crowd = crowdFound > 0 ? _scene->FindService<Crowd>() : nullptr;
+    if (!crowd) return;
+    for (std::uint64_t rest = _usedBuckets; rest != 0; rest &= rest - 1) {
+        const int index = std::countr_zero(rest);
+        const Bucket& bucket = _buckets[static_cast<std::size_t>(index)];
+        if (index % 2 == 0 && bucket.crowdFound == bucket.bodies.size())
+            _crowdBuckets |= std::uint64_t{1} << index;
+    }
+    const std::size_t slots = crowd->slotCount();
+    _crowdBodyStarts.assign(slots + 1, 0u);
+    for (const Body& body : _bodies) {
+        if (body.crowdSlot >= 0) ++_crowdBodyStarts[static_cast<std::size_t>(body.crowdSlot) + 1];
+    }
+    for (std::size_t s = 0; s < slots; ++s) _crowdBodyStarts[s + 1] += _crowdBodyStarts[s];
+    _crowdBodies.resize(crowdFound);
+    for (std::uint32_t b = 0; b < _bodies.size(); ++b) {
+        const std::int32_t slot = _bodies[b].crowdSlot;
+        if (slot >= 0) _crowdBodies[_crowdBodyStarts[static_cast<std::size_t>(slot)]++] = b;
+    }
+    for (std::size_t s = slots; s > 0; --s) _crowdBodyStarts[s] = _crowdBodyStarts[s - 1];
+    _crowdBodyStarts[0] = 0;
 }
 
 bool PhysicsWorld::EnsurePlaced(Body& body) {
@@ -217,8 +275,28 @@ void PhysicsWorld::QueryBuckets(std::uint64_t buckets, const Aabb& box,
     }
 }
 
+void PhysicsWorld::QueryCrowdBodies(const Crowd& crowd, std::uint64_t buckets, const Aabb& box,
+                                    std::vector<std::uint32_t>& bodies) {
+    _members.clear();
+    crowd.QueryMembers(box.Expanded(_crowdReach + kCrowdReachSkin), _members);
+    const std::size_t slots = _crowdBodyStarts.size() - 1;
+    for (const std::uint32_t member : _members) {
+        if (member >= slots) continue;
+        for (std::uint32_t k = _crowdBodyStarts[member]; k < _crowdBodyStarts[member + 1]; ++k) {
+            const std::uint32_t b = _crowdBodies[k];
+            Body& body = _bodies[b];
+            if ((buckets >> BucketOf(body.layer, false) & 1u) == 0) continue;
+            if (!EnsurePlaced(body) || !ShapeBounds(*body.shape).Overlaps(box)) continue;
+            bodies.push_back(b);
+        }
+    }
+}
+
 void PhysicsWorld::FindOverlaps() {
     _overlaps.clear();
+    Crowd* crowd = _crowdBuckets != 0 || !_ranges.empty() ? _scene->FindService<Crowd>() : nullptr;
+    // Members placed by other means since the crowd step are searched apart.
+    if (crowd) crowd->NoteStrays();
     // Only pairs with a trigger can enter, so only triggers look around:
     // a crowd of solid bodies costs nothing among itself.
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
@@ -227,7 +305,10 @@ void PhysicsWorld::FindOverlaps() {
         if (buckets == 0 || !EnsurePlaced(_bodies[i])) continue;
         const Body& trigger = _bodies[i];
         _nearby.clear();
-        QueryBuckets(buckets, ShapeBounds(*trigger.shape), _nearby);
+        const Aabb box = ShapeBounds(*trigger.shape);
+        QueryBuckets(buckets & ~_crowdBuckets, box, _nearby);
+        if ((buckets & _crowdBuckets) != 0)
+            QueryCrowdBodies(*crowd, buckets & _crowdBuckets, box, _nearby);
         for (const std::uint32_t j : _nearby) {
             if (j == i) continue;
             const Body& other = _bodies[j];
@@ -243,16 +324,13 @@ void PhysicsWorld::FindOverlaps() {
             _overlaps.push_back({key, first, second, false});
         }
     }
-    FindRangeOverlaps();
+    if (crowd) FindRangeOverlaps(*crowd);
     std::sort(_overlaps.begin(), _overlaps.end(),
               [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
-void PhysicsWorld::FindRangeOverlaps() {
+void PhysicsWorld::FindRangeOverlaps(const Crowd& crowd) {
     if (_ranges.empty()) return;
-    Crowd* crowd = _scene->FindService<Crowd>();
-    if (!crowd) return;
-    crowd->NoteStrays();
     // Where each range is: its mover's slot and its radius at the crowd step.
     _placedRanges.clear();
     LayerMask masks = 0;
@@ -261,7 +339,7 @@ void PhysicsWorld::FindRangeOverlaps() {
         const CrowdRange* range = _ranges[r];
         const CharacterMover* mover = range->_mover.Get();
         if (!mover || !mover->IsActive()) continue;
-        const std::int32_t slot = crowd->SlotOf(*mover);
+        const std::int32_t slot = Crowd::SlotOf(*mover);
         if (slot < 0) continue;
         const auto member = static_cast<std::uint32_t>(slot);
         // The scale now, not at the crowd step: a tween may grow it between.
@@ -274,7 +352,7 @@ void PhysicsWorld::FindRangeOverlaps() {
     }
     if (_placedRanges.empty()) return;
     // The ranges of each crowd slot, grouped by a counting sort.
-    const std::size_t slots = crowd->slotCount();
+    const std::size_t slots = crowd.slotCount();
     _rangeStarts.assign(slots + 1, 0u);
     for (const PlacedRange& placed : _placedRanges) ++_rangeStarts[placed.member + 1];
     for (std::size_t s = 0; s < slots; ++s) _rangeStarts[s + 1] += _rangeStarts[s];
@@ -293,7 +371,7 @@ void PhysicsWorld::FindRangeOverlaps() {
             Body& body = _bodies[b];
             if (!EnsurePlaced(body)) continue;
             _members.clear();
-            crowd->QueryMembers(ShapeBounds(*body.shape).Expanded(reach), _members);
+            crowd.QueryMembers(ShapeBounds(*body.shape).Expanded(reach), _members);
             for (const std::uint32_t member : _members) {
                 for (std::uint32_t k = _rangeStarts[member]; k < _rangeStarts[member + 1]; ++k) {
                     const PlacedRange& placed = _placedRanges[_rangesByMember[k]];
@@ -302,7 +380,7 @@ void PhysicsWorld::FindRangeOverlaps() {
                         !MaskHas(range._layerMask, body.layer) ||
                         !MaskHas(body.mask, range.layer()))
                         continue;
-                    const Vec3 centre = crowd->MemberAt(member)->transform().Position();
+                    const Vec3 centre = crowd.MemberAt(member)->transform().Position();
                     if (!ShapesOverlap(WorldShape::Sphere(centre, placed.radius), *body.shape))
                         continue;
                     const std::uint32_t low = std::min(range._serial, body.serial);

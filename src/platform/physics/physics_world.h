@@ -45,6 +45,7 @@
 namespace platform {
 
 class Collider;
+class Crowd;
 class CrowdRange;
 class GameObject;
 
@@ -129,6 +130,8 @@ private:
         int layer = 0;
         bool isTrigger = false;
         bool crowdBody = false;
+        // A solid crowd body's member slot, when the crowd can find it.
+        std::int32_t crowdSlot = -1;
     };
     struct Pair {
         std::uint64_t key = 0;    // serials, earlier one high
@@ -144,7 +147,7 @@ private:
     void Compact();
     // Each range against the solid bodies on its mask's layers, through the
     // crowd's grid; appends to _overlaps.
-    void FindRangeOverlaps();
+    void FindRangeOverlaps(const Crowd& crowd);
     void PlaceBodies();
     void FindOverlaps();
     void FindEntries();
@@ -178,6 +181,8 @@ private:
         std::uint32_t queriesBefore = 0;
         // Bodies that are not crowd members' bodies, at the step.
         std::uint32_t obstacles = 0;
+        // Bodies the crowd can find (crowdSlot set).
+        std::uint32_t crowdFound = 0;
     };
     static constexpr std::uint32_t kQueriesWorthCells = 8;
     // Cells are this many times as tall as wide: the scene is flat ground,
@@ -190,6 +195,10 @@ private:
     // is gridded first.
     void QueryBuckets(std::uint64_t buckets, const Aabb& box, std::vector<std::uint32_t>& bodies);
     void EnsureBucket(int index);
+    // QueryBuckets for buckets of crowd bodies only: the members near `box`
+    // come from the crowd's grid, and only their bodies are placed.
+    void QueryCrowdBodies(const Crowd& crowd, std::uint64_t buckets, const Aabb& box,
+                          std::vector<std::uint32_t>& bodies);
     // Works out the body's shape; false when its collider is gone.
     bool EnsurePlaced(Body& body);
     // The buckets a mask reaches.
@@ -217,6 +226,12 @@ private:
     std::vector<std::uint32_t> _rangeStarts;
     std::vector<std::uint32_t> _rangesByMember;
     std::vector<std::uint32_t> _members;
+    // Solid buckets whose every body the crowd can find; those bodies by
+    // member slot (a counting sort); how far one reaches from its member's point.
+    std::uint64_t _crowdBuckets = 0;
+    std::vector<std::uint32_t> _crowdBodyStarts;
+    std::vector<std::uint32_t> _crowdBodies;
+    float _crowdReach = 0.0f;
 
     float _cellSize = SpatialGrid::kDefaultCellSize;
     double _lastStepTime = 0.0;

@@ -17,4 +17,6 @@ void SphereCollider::SetRadius(float radius) {
 
 WorldShape SphereCollider::PlaceShape() const { return PlaceSphere(transform(), _center, _radius); }
 
+float SphereCollider::LocalReach(Vec3 from) const { return glm::length(_center - from) + _radius; }
+
 }  // namespace platform

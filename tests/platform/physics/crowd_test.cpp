@@ -195,6 +195,24 @@ std::vector<CrowdCase> CrowdCases() {
                          return w == 0 ? Vec3{0.15f, 0.0f, 0.0f}
                                        : Vec3{0.1f, 0.0f, f % 2 == 0 ? 0.05f : -0.05f};
                      }});
+    {
+        // A boss, too big for the grid's cells, among small ones walking into it.
+        std::vector<Walker> walkers = Ring(Vec3{0.0f}, 4.5f, 10);
+        for (Walker& walker : walkers) walker.body = {0.3f, 1.2f, {0.0f, 0.6f, 0.0f}};
+        walkers.push_back({Vec3{0.2f, 0.0f, -0.1f}, {2.5f, 5.0f, {0.0f, 2.5f, 0.0f}}, 0.0f});
+        cases.push_back({"SmallOnesWalkIntoABoss", walkers, {}, [walkers](int w, int) {
+                             const Vec3 at = walkers[static_cast<std::size_t>(w)].feet;
+                             return w < 10 ? Toward(at, Vec3{0.0f}, 0.08f) : Vec3{0.0f};
+                         }});
+    }
+    // Cores one wholly above the other, caps overlapping: parted sideways.
+    cases.push_back({"CapsMeetOneAboveTheOther",
+                     {{{0.0f, 0.0f, 0.0f}, {}, 0.0f}, {{2.0f, 0.0f, 0.25f}, {}, 1.3f}},
+                     {},
+                     [](int w, int) {
+                         return w == 0 ? Vec3{0.1f, 0.0f, 0.0f} : Vec3{0.0f};
+                     },
+                     40});
     return cases;
 }
 

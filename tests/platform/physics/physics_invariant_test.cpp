@@ -51,6 +51,7 @@ public:
 
 protected:
     WorldShape PlaceShape() const override { return PlaceSphere(transform(), Vec3{0.0f}, radius); }
+    float LocalReach(Vec3 from) const override { return glm::length(from) + radius; }
 };
 
 class PhysicsInvariants : public PhysicsScene {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/case_name.h"
 #include "physics_scene.h"
 #include "platform/core/ref.h"
+#include "platform/physics/character_mover.h"
 #include "platform/routine/routine.h"
 
 namespace physics_test {
@@ -299,6 +302,67 @@ TEST_F(TriggerEntry, AColliderMadeByAListenerIsEnteredAtTheNextStep) {
     Step();
     EXPECT_EQ(entries.back(), (Entry{"zone", "spawn", 2}));
 }
+
+// --- bodies of crowd members, found through the crowd ---
+
+// A member's body reaching out from its mover: the trigger must hear of it
+// where the body is, however far that lies from the mover's own capsule.
+struct CrowdBodyCase {
+    const char* name;
+    Vec3 scale{1.0f};
+    std::function<void(GameObject&)> addBody;
+    Vec3 zone{0.0f};  // where a 0.5 m trigger sphere stands
+    bool enters = true;
+};
+void PrintTo(const CrowdBodyCase& c, std::ostream* out) { *out << c.name; }
+
+class CrowdBodyEntry : public PhysicsScene, public ::testing::WithParamInterface<CrowdBodyCase> {};
+
+TEST_P(CrowdBodyEntry, IsEnteredWhereTheBodyIs) {
+    const CrowdBodyCase& c = GetParam();
+    // Others in the crowd, so that its grid is a real one.
+    for (int i = 0; i < 12; ++i) {
+        GameObject& other = Place("other" + std::to_string(i),
+                                  Vec3{-20.0f + 1.5f * static_cast<float>(i), 0.0f, -10.0f});
+        other.AddComponent<CharacterMover>(0.4f, 1.6f, Vec3{0.0f, 0.8f, 0.0f});
+        other.AddComponent<CapsuleCollider>(0.4f, 1.6f, Vec3{0.0f, 0.8f, 0.0f});
+    }
+    GameObject& member = Place("member", Vec3{0.0f});
+    member.transform().SetLocalScale(c.scale);
+    member.AddComponent<CharacterMover>(0.4f, 1.6f, Vec3{0.0f, 0.8f, 0.0f});
+    c.addBody(member);
+    ASSERT_TRUE(member.GetComponent<Collider>()->IsCrowdBody());
+    Sphere("zone", c.zone, 0.5f, true);
+    Step();
+    if (c.enters) {
+        EXPECT_EQ(entries, (std::vector<Entry>{{"zone", "member", 1}}));
+    } else {
+        EXPECT_TRUE(entries.empty());
+    }
+}
+
+std::vector<CrowdBodyCase> CrowdBodyCases() {
+    const auto twin = [](GameObject& o) {
+        o.AddComponent<CapsuleCollider>(0.4f, 1.6f, Vec3{0.0f, 0.8f, 0.0f});
+    };
+    // A long box reaching 4 m ahead of the mover.
+    const auto lance = [](GameObject& o) {
+        o.AddComponent<BoxCollider>(Vec3{0.4f, 0.4f, 4.0f}, Vec3{0.0f, 0.8f, 2.0f});
+    };
+    const auto ball = [](GameObject& o) {
+        o.AddComponent<SphereCollider>(1.5f, Vec3{3.0f, 0.8f, 0.0f});
+    };
+    return {
+        {"TheMoversOwnCapsule", Vec3{1.0f}, twin, Vec3{0.8f, 0.8f, 0.0f}},
+        {"TheMoversOwnCapsuleMissed", Vec3{1.0f}, twin, Vec3{1.0f, 0.8f, 0.0f}, false},
+        {"ALongBoxAtItsFarEnd", Vec3{1.0f}, lance, Vec3{0.0f, 0.8f, 4.3f}},
+        {"ALongBoxPastItsEnd", Vec3{1.0f}, lance, Vec3{0.0f, 0.8f, 4.6f}, false},
+        {"AnOffsetBallScaledUp", Vec3{2.0f}, ball, Vec3{9.2f, 1.6f, 0.0f}},
+        {"AnOffsetBallScaledUpMissed", Vec3{2.0f}, ball, Vec3{9.6f, 1.6f, 0.0f}, false},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrowdBodyEntry, ::testing::ValuesIn(CrowdBodyCases()), CaseName{});
 
 }  // namespace
 }  // namespace physics_test
