@@ -309,7 +309,7 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
         near.shape = &obstacle.shape;
         near.x = obstacle.shape.a.x;
         near.z = obstacle.shape.a.z;
-        near.radius = obstacle.shape.radius;
+        near.reach = capsule.radius + obstacle.shape.radius;
         near.standing = upright && obstacle.shape.IsUprightRound() &&
                         capsule.CoreHeightsOverlap(obstacle.shape);
         _near.push_back(near);
@@ -333,7 +333,7 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
         near.offset = moved;
         near.x = placed.x + moved.x;
         near.z = placed.z + moved.z;
-        near.radius = placed.radius;
+        near.reach = capsule.radius + placed.radius;
         if (upright && placed.upright) {
             near.standing = std::max(low, placed.low) <= std::min(high, placed.high);
             near.apart = !near.standing;
@@ -360,14 +360,17 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
         offset += step;
         for (int push = 0; push < kMaxPushes; ++push) {
             // The deepest contact first; the others may be gone after it.
-            const WorldShape here = Shifted(capsule, offset);
+            // Where the core's foot is now (the whole shape only for the
+            // general rule).
+            const float hereX = capsule.a.x + offset.x;
+            const float hereZ = capsule.a.z + offset.z;
             Vec3 deepest{0.0f};
             float deepestLength = 0.0f;
             for (const Near& near : _near) {
                 if (near.standing) {
                     // Two circles on the ground, pushed straight apart.
-                    const StandingContact contact = StandingPushApart(
-                        here.a.x - near.x, here.a.z - near.z, here.radius + near.radius);
+                    const StandingContact contact =
+                        StandingPushApart(hereX - near.x, hereZ - near.z, near.reach);
                     if (contact.depth <= 0.0f) continue;
                     if (contact.distance > kAxesMeet) {
                         if (contact.depth > deepestLength) {
@@ -378,9 +381,8 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
                     }
                 } else if (near.apart) {
                     // Where their caps meet, as the general rule finds it.
-                    const UprightApartContact contact =
-                        UprightApartPush(Vec3{here.a.x - near.x, near.rise, here.a.z - near.z},
-                                         here.radius + near.radius);
+                    const UprightApartContact contact = UprightApartPush(
+                        Vec3{hereX - near.x, near.rise, hereZ - near.z}, near.reach);
                     if (contact.decided) {
                         if (!contact.push) continue;
                         const float pushLength = glm::length(*contact.push);
@@ -392,7 +394,7 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
                     }
                 }
                 const std::optional<Vec3> out =
-                    GroundPushOut(here, Shifted(*near.shape, near.offset));
+                    GroundPushOut(Shifted(capsule, offset), Shifted(*near.shape, near.offset));
                 if (!out) continue;
                 const float outLength = glm::length(*out);
                 if (outLength > deepestLength) {

@@ -125,7 +125,7 @@ private:
         Vec3 offset{0.0f};
         float x = 0.0f;
         float z = 0.0f;
-        float radius = 0.0f;
+        float reach = 0.0f;  // the mover's radius and its together
         bool standing = false;
         // Standing too, one core wholly above the other: `rise` from its
         // nearest core end to the mover's.
