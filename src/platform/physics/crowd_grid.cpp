@@ -9,9 +9,10 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kOut = 0xFFFFFFFFu;
-// At most this many cells per point (and a few for a tiny crowd): a crowd
-// spread over a wide field gets wider cells instead of a huge empty grid.
-constexpr double kCellsPerPoint = 4.0;
+// At most this many cells per point (four rows' worth, cut in four columns
+// each), and a few for a tiny crowd: a crowd spread over a wide field gets
+// wider cells instead of a huge empty grid.
+constexpr double kCellsPerPoint = 16.0;
 constexpr double kFewCells = 16.0;
 
 // Capacity grows at least twofold, so a count that creeps up (a crowd
@@ -50,14 +51,17 @@ void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs
     const double spanZ = static_cast<double>(maxZ) - minZ;
     const double cellsAtMost = std::max(kFewCells, kCellsPerPoint * static_cast<double>(count));
     double size = cellSize;
-    while ((std::floor(spanX / size) + 1.0) * (std::floor(spanZ / size) + 1.0) > cellsAtMost) {
-        size *= 2.0;
-    }
+    const auto columnsOf = [spanX](double rowHeight) {
+        return std::floor(spanX * kColumnsPerCell / rowHeight) + 1.0;
+    };
+    while (columnsOf(size) * (std::floor(spanZ / size) + 1.0) > cellsAtMost) size *= 2.0;
     _cellSize = static_cast<float>(size);
     _inverseCellSize = 1.0f / _cellSize;
+    _columnWidth = static_cast<float>(size / kColumnsPerCell);
+    _inverseColumnWidth = 1.0f / _columnWidth;
     _originX = minX;
     _originZ = minZ;
-    _columns = static_cast<int>(std::floor(spanX / size)) + 1;
+    _columns = static_cast<int>(columnsOf(size));
     _rows = static_cast<int>(std::floor(spanZ / size)) + 1;
 
     const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);

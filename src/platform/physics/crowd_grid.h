@@ -13,7 +13,8 @@ namespace platform {
 
 class CrowdGrid {
 public:
-    // Sorts point i = (xs[i], zs[i]) into cells about `cellSize` wide (a
+    // Sorts point i = (xs[i], zs[i]) into rows about `cellSize` tall, cut
+    // into cells a quarter as wide (a
     // positive size; a crowd spread far gets wider cells so that their count
     // stays near the number of points). Points that are not finite are left
     // out.
@@ -32,7 +33,7 @@ public:
     void Visit(float minX, float minZ, float maxX, float maxZ, Visitor&& visit) const {
         if (_columns == 0 || !(minX <= maxX) || !(minZ <= maxZ)) return;
         // Wholly beside the grid: nothing there (clamping would find the border).
-        const float endX = _originX + _cellSize * static_cast<float>(_columns);
+        const float endX = _originX + _columnWidth * static_cast<float>(_columns);
         const float endZ = _originZ + _cellSize * static_cast<float>(_rows);
         if (maxX < _originX || maxZ < _originZ || minX > endX || minZ > endZ) return;
         const int lowColumn = Column(minX);
@@ -54,7 +55,7 @@ public:
 private:
     // The cell column or row of a coordinate, clamped into the grid.
     int Column(float x) const {
-        const float at = (x - _originX) * _inverseCellSize;
+        const float at = (x - _originX) * _inverseColumnWidth;
         // Clamped before the cast: a far-off query stays on the border cells.
         return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(_columns - 1)));
     }
@@ -65,8 +66,13 @@ private:
 
     float _originX = 0.0f;
     float _originZ = 0.0f;
-    float _cellSize = 1.0f;
+    float _cellSize = 1.0f;  // a row's height
     float _inverseCellSize = 1.0f;
+    // Narrow columns cost a search nothing (a row's cells are one run of the
+    // sorted points) and keep it from wading through points beside it.
+    static constexpr int kColumnsPerCell = 4;
+    float _columnWidth = 0.25f;
+    float _inverseColumnWidth = 4.0f;
     int _columns = 0;
     int _rows = 0;
     std::vector<std::uint32_t> _cellOf;     // per point; kOut when left out
