@@ -371,7 +371,8 @@ void PhysicsWorld::FindRangeOverlaps(const Crowd& crowd) {
             Body& body = _bodies[b];
             if (!EnsurePlaced(body)) continue;
             _members.clear();
-            crowd.QueryMembers(ShapeBounds(*body.shape).Expanded(reach), _members);
+            const Aabb bounds = ShapeBounds(*body.shape);
+            crowd.QueryMembers(bounds.Expanded(reach), _members);
             for (const std::uint32_t member : _members) {
                 for (std::uint32_t k = _rangeStarts[member]; k < _rangeStarts[member + 1]; ++k) {
                     const PlacedRange& placed = _placedRanges[_rangesByMember[k]];
@@ -381,7 +382,9 @@ void PhysicsWorld::FindRangeOverlaps(const Crowd& crowd) {
                         !MaskHas(body.mask, range.layer()))
                         continue;
                     const Vec3 centre = crowd.MemberAt(member)->transform().Position();
-                    if (!ShapesOverlap(WorldShape::Sphere(centre, placed.radius), *body.shape))
+                    const Vec3 extent{placed.radius};
+                    if (!Aabb{centre - extent, centre + extent}.Overlaps(bounds) ||
+                        !ShapesOverlap(WorldShape::Sphere(centre, placed.radius), *body.shape))
                         continue;
                     const std::uint32_t low = std::min(range._serial, body.serial);
                     const std::uint32_t high = std::max(range._serial, body.serial);
