@@ -33,6 +33,8 @@ constexpr std::uint32_t kLeft = 0xFFFFFFFFu;
 // How far a gridded member may move in a step, as a share of a cell, before
 // it is listed by every search instead of widening them all.
 constexpr float kMoveMarginShareOfCell = 0.25f;
+// Members pushed that far in one step before the grid is sorted anew.
+constexpr std::size_t kRegridAfter = 32;
 
 bool Contains(const Aabb& outer, const Aabb& inner) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
@@ -139,7 +141,10 @@ void Crowd::MakeMoves(double deltaTime) {
     if (!_requests.empty()) {
         GatherObstacles();
         // In the order asked for; a later one sees where the earlier ended.
-        for (const Request& request : _requests) Resolve(request.slot, request.flat);
+        for (const Request& request : _requests) {
+            Resolve(request.slot, request.flat);
+            if (_regridDue) Regrid();
+        }
         WriteBack(deltaTime);
         _requests.clear();
     }
@@ -170,6 +175,7 @@ void Crowd::PlaceMembers() {
     _shapes.resize(count);
     _placed.resize(count);
     _offsets.assign(count, Vec3{0.0f});
+    _griddedAt.assign(count, Vec3{0.0f});
     _lastMoves.resize(count);
     _versions.resize(count);
     _listed.assign(count, 0);
@@ -227,17 +233,36 @@ void Crowd::PlaceMembers() {
     // such members stay out of the grid, and every search lists them.
     const float meanReach = placedCount > 0 ? reaches / static_cast<float>(placedCount) : 0.0f;
     const float cellSize = std::max(2.0f * meanReach, kMinCellSize);
+    _cellSize = cellSize;
     for (std::size_t i = 0; i < count; ++i) {
         if (!std::isfinite(_xs[i])) continue;
         if (_reaches[i] > cellSize) {
             _xs[i] = _zs[i] = kNowhere;
-            _listed[i] = kAlways;
+            _listed[i] = kAlways | kBig;
             _alwaysListed.push_back(static_cast<std::uint32_t>(i));
         } else {
             _maxReach = std::max(_maxReach, _reaches[i]);
         }
     }
+    _bigCount = _alwaysListed.size();
     _grid.Build(_xs, _zs, cellSize);
+    _moveMargin = kMoveMarginShareOfCell * _grid.cellSize();
+}
+
+void Crowd::Regrid() {
+    // Every gridded member to where it is now; those pushed far are no
+    // longer listed apart.
+    for (std::size_t i = 0; i < _placedCount; ++i) {
+        if ((_listed[i] & kBig) != 0 || !std::isfinite(_xs[i])) continue;
+        _xs[i] += _offsets[i].x - _griddedAt[i].x;
+        _zs[i] += _offsets[i].z - _griddedAt[i].z;
+        _griddedAt[i] = _offsets[i];
+        _listed[i] &= static_cast<std::uint8_t>(~kAlways);
+    }
+    _alwaysListed.resize(_bigCount);
+    _regridDue = false;
+    _maxMoved = 0.0f;
+    _grid.Build(_xs, _zs, _cellSize);
     _moveMargin = kMoveMarginShareOfCell * _grid.cellSize();
 }
 
@@ -343,7 +368,7 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
     };
     assert(_placedCount == _movers.size() && _strays.empty() &&
            "moves are made right after placing");
-    const float widen = _maxReach + _maxMoved;
+    const float widen = _maxReach + _maxMoved + kSkin;  // skin: the points are sums of moves
     _grid.Visit(swept.min.x - widen, swept.min.z - widen, swept.max.x + widen, swept.max.z + widen,
                 [&](std::uint32_t other) {
                     if ((_listed[other] & kAlways) == 0) meet(other);
@@ -421,12 +446,15 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
     _moved[slot] = 1;
     // Searches widen by how far the gridded members have moved, up to a
     // margin; one pushed farther is listed by every search from now on.
-    const float movedAlong = std::max(std::abs(made.x), std::abs(made.z));
+    const Vec3 sinceGrid = made - _griddedAt[slot];
+    const float movedAlong = std::max(std::abs(sinceGrid.x), std::abs(sinceGrid.z));
     if (movedAlong <= _moveMargin) {
         _maxMoved = std::max(_maxMoved, movedAlong);
     } else if ((_listed[slot] & kAlways) == 0) {
         _listed[slot] |= kAlways;
         _alwaysListed.push_back(slot);
+        // A long list would cost every later move more than sorting anew.
+        _regridDue = _alwaysListed.size() - _bigCount > kRegridAfter;
     }
 }
 
@@ -446,7 +474,7 @@ void Crowd::WriteBack(double deltaTime) {
 // --- queries ---
 
 void Crowd::QueryMembers(const Aabb& box, std::vector<std::uint32_t>& slots) const {
-    const float widen = _maxReach + _maxMoved;
+    const float widen = _maxReach + _maxMoved + kSkin;  // skin: the points are sums of moves
     const std::size_t first = slots.size();
     _grid.Query(box.min.x - widen, box.min.z - widen, box.max.x + widen, box.max.z + widen, slots);
     if (!_strays.empty() || !_alwaysListed.empty()) {

@@ -18,7 +18,8 @@
 // farthest member has moved so far in this step, so no top speed is assumed.
 // A member reaching farther than a cell (a boss), or pushed farther than a
 // quarter of one in the step, is listed by every search instead, so that a
-// few do not widen them all.
+// few do not widen them all; after a few pushed far, the grid is sorted anew
+// with every member where it is.
 // A member is its own capsule to the other movers; the colliders on its
 // object are not tested again (they would be the same body twice).
 //
@@ -87,6 +88,8 @@ private:
     void MakeMoves(double deltaTime);
     void Compact();
     void PlaceMembers();
+    // Sorts the grid anew with the members where they are in the step.
+    void Regrid();
     void GatherObstacles();
     struct Obstacle;
     void FindObstacles(const Aabb& box, LayerMask mask, std::vector<Obstacle>& into);
@@ -149,8 +152,13 @@ private:
     // kAlways for those too big for the cells or pushed beyond _moveMargin.
     static constexpr std::uint8_t kStray = 1;
     static constexpr std::uint8_t kAlways = 2;
+    static constexpr std::uint8_t kBig = 4;  // with kAlways: out of the grid for good
     std::vector<std::uint8_t> _listed;
-    std::vector<std::uint32_t> _alwaysListed;
+    std::vector<std::uint32_t> _alwaysListed;  // the big ones first
+    std::size_t _bigCount = 0;
+    std::vector<Vec3> _griddedAt;  // its offset when the grid was last sorted
+    float _cellSize = 0.0f;
+    bool _regridDue = false;
     std::vector<float> _reaches;  // farthest its body reaches from its grid point
     std::vector<std::uint32_t> _strays;
     std::vector<float> _xs;  // grid points: the middle of its core

@@ -262,6 +262,29 @@ TEST_F(CrowdScene, ANeighbourThatMovedFarThisFrameIsNotPassedUnseen) {
     EXPECT_GE(GroundDistance(a, b), 1.0f - 1e-3f) << "the two capsules do not overlap";
 }
 
+TEST_F(CrowdScene, ManyLeapsInOneStepAreAllMetWhereTheyLanded) {
+    // More leap at once than are listed apart before the grid is sorted
+    // anew: each walker, moved after all the leaps, meets its leaper.
+    constexpr int kPairs = 60;
+    std::vector<CharacterMover*> leapers;
+    std::vector<CharacterMover*> walkers;
+    for (int i = 0; i < kPairs; ++i) {
+        const float z = 2.5f * static_cast<float>(i);
+        leapers.push_back(&Member("leaper" + std::to_string(i), Vec3{-6.0f, 0.0f, z}));
+        walkers.push_back(&Member("walker" + std::to_string(i), Vec3{1.2f, 0.0f, z}));
+    }
+    driver.StepFrames(1);
+    StepAsking([&] {
+        for (CharacterMover* leaper : leapers) leaper->Move(Vec3{6.0f, 0.0f, 0.0f});
+        for (CharacterMover* walker : walkers) walker->Move(Vec3{-0.5f, 0.0f, 0.0f});
+    });
+    for (int i = 0; i < kPairs; ++i) {
+        const Vec3 a = leapers[static_cast<std::size_t>(i)]->transform().Position();
+        const Vec3 b = walkers[static_cast<std::size_t>(i)]->transform().Position();
+        ASSERT_GE(GroundDistance(a, b), 1.0f - 1e-3f) << "pair " << i << " overlaps";
+    }
+}
+
 TEST_F(CrowdScene, MembersBlockEachOtherWithoutColliders) {
     CharacterMover& standing = Member("standing", Vec3{2.0f, 0.0f, 0.0f});
     CharacterMover& walker = Member("walker", Vec3{0.0f});
