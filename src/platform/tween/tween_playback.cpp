@@ -1,7 +1,7 @@
 // TweenSystem, part two: stepping, rendering a tween or sequence at a local
 // time, and applying values. Callbacks run from here may make, kill or
 // complete any tween and destroy any object, so after each one the caller
-// re-checks what it holds (slots stay in place: they live in a deque).
+// re-checks what it holds (slots stay in place: their chunks never move).
 
 #include <algorithm>
 

@@ -26,8 +26,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/life.h"
@@ -140,9 +140,34 @@ private:
     void TakeStart(detail::TweenSlot& slot);
     void Apply(detail::TweenSlot& slot, float t);
 
+    // Slots in chunks that never move, so that callbacks making new tweens
+    // leave references in place; an index reaches its slot in two loads (a
+    // deque's look-up cost more than the playing did).
+    class Slots {
+    public:
+        detail::TweenSlot& operator[](std::size_t index) {
+            return _chunks[index >> kShift][index & kMask];
+        }
+        const detail::TweenSlot& operator[](std::size_t index) const {
+            return _chunks[index >> kShift][index & kMask];
+        }
+        std::size_t size() const { return _size; }
+        // A new slot, as made.
+        void emplace_back() {
+            if ((_size >> kShift) == _chunks.size())
+                _chunks.push_back(std::make_unique<detail::TweenSlot[]>(std::size_t{1} << kShift));
+            ++_size;
+        }
+
+    private:
+        static constexpr std::size_t kShift = 7;
+        static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+        std::vector<std::unique_ptr<detail::TweenSlot[]>> _chunks;
+        std::size_t _size = 0;
+    };
+
     LifeId _life;
-    // A deque keeps slots in place while callbacks make new tweens.
-    std::deque<detail::TweenSlot> _slots;
+    Slots _slots;
     std::vector<std::uint32_t> _free;
     // Tweens playing on their own, in creation order; ended ones and ones
     // placed in sequences are swept after each step.
