@@ -9,10 +9,16 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kOut = 0xFFFFFFFFu;
-// At most this many cells per point (four rows' worth, cut in four columns
-// each), and a few for a tiny crowd: a crowd spread over a wide field gets
-// wider cells instead of a huge empty grid.
-constexpr double kCellsPerPoint = 16.0;
+// At most this many square cells per point, and a few for a tiny crowd: a
+// crowd spread over a wide field gets wider cells instead of a huge empty
+// grid.
+constexpr double kCellsPerPoint = 4.0;
+// A crowd this big has each cell cut in narrow columns (at most that many
+// more cells): they cost a search nothing (a row's cells are one run of the
+// sorted points) and keep it from reading points beside it. A few members
+// gain nothing from them.
+constexpr std::size_t kColumnsFromPoints = 64;
+constexpr int kColumnsPerCell = 4;
 constexpr double kFewCells = 16.0;
 
 // Capacity grows at least twofold, so a count that creeps up (a crowd
@@ -33,8 +39,10 @@ void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs
     float maxX = 0.0f;
     float maxZ = 0.0f;
     bool any = false;
+    std::size_t finite = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        ++finite;
         if (!any) {
             minX = maxX = xs[i];
             minZ = maxZ = zs[i];
@@ -49,15 +57,17 @@ void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs
     // Doubles for the span: two far-apart points must not overflow the count.
     const double spanX = static_cast<double>(maxX) - minX;
     const double spanZ = static_cast<double>(maxZ) - minZ;
-    const double cellsAtMost = std::max(kFewCells, kCellsPerPoint * static_cast<double>(count));
+    const int columnsPerCell = finite >= kColumnsFromPoints ? kColumnsPerCell : 1;
+    const double cellsAtMost =
+        std::max(kFewCells, kCellsPerPoint * columnsPerCell * static_cast<double>(count));
     double size = cellSize;
-    const auto columnsOf = [spanX](double rowHeight) {
-        return std::floor(spanX * kColumnsPerCell / rowHeight) + 1.0;
+    const auto columnsOf = [spanX, columnsPerCell](double rowHeight) {
+        return std::floor(spanX * columnsPerCell / rowHeight) + 1.0;
     };
     while (columnsOf(size) * (std::floor(spanZ / size) + 1.0) > cellsAtMost) size *= 2.0;
     _cellSize = static_cast<float>(size);
     _inverseCellSize = 1.0f / _cellSize;
-    _columnWidth = static_cast<float>(size / kColumnsPerCell);
+    _columnWidth = static_cast<float>(size / columnsPerCell);
     _inverseColumnWidth = 1.0f / _columnWidth;
     _originX = minX;
     _originZ = minZ;
@@ -76,18 +86,18 @@ void CrowdGrid::Build(const std::vector<float>& xs, const std::vector<float>& zs
         }
         const auto cell = static_cast<std::uint32_t>(Row(zs[i]) * _columns + Column(xs[i]));
         _cellOf[i] = cell;
-        ++_cellStart[cell + 1];
+        ++_cellStart[cell];
     }
-    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    // Each cell's end; filled from the back, every start steps back onto
+    // its cell's first point, and points stay ascending within a cell.
+    for (std::size_t c = 1; c < cells; ++c) _cellStart[c] += _cellStart[c - 1];
+    _cellStart[cells] = _cellStart[cells - 1];
     Reserve(_points, _cellStart[cells]);
     _points.resize(_cellStart[cells]);
-    // Fill forward, then shift the starts back; points stay ascending per cell.
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = count; i-- > 0;) {
         if (_cellOf[i] == kOut) continue;
-        _points[_cellStart[_cellOf[i]]++] = static_cast<std::uint32_t>(i);
+        _points[--_cellStart[_cellOf[i]]] = static_cast<std::uint32_t>(i);
     }
-    for (std::size_t c = cells; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
-    _cellStart[0] = 0;
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 class CrowdGrid {
 public:
     // Sorts point i = (xs[i], zs[i]) into rows about `cellSize` tall, cut
-    // into cells a quarter as wide (a
+    // into cells as wide or, in a big crowd, a quarter as wide (a
     // positive size; a crowd spread far gets wider cells so that their count
     // stays near the number of points). Points that are not finite are left
     // out.
@@ -68,9 +68,6 @@ private:
     float _originZ = 0.0f;
     float _cellSize = 1.0f;  // a row's height
     float _inverseCellSize = 1.0f;
-    // Narrow columns cost a search nothing (a row's cells are one run of the
-    // sorted points) and keep it from wading through points beside it.
-    static constexpr int kColumnsPerCell = 4;
     float _columnWidth = 0.25f;
     float _inverseColumnWidth = 4.0f;
     int _columns = 0;
