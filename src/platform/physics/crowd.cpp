@@ -174,6 +174,7 @@ void Crowd::PlaceMembers() {
     const std::size_t count = _movers.size();
     _shapes.resize(count);
     _placed.resize(count);
+    _now.resize(count);
     _offsets.assign(count, Vec3{0.0f});
     _griddedAt.assign(count, Vec3{0.0f});
     _lastMoves.resize(count);
@@ -198,6 +199,7 @@ void Crowd::PlaceMembers() {
             // Out of the grid, and never asked for.
             _xs[i] = _zs[i] = kNowhere;
             _placed[i].layerBit = 0;
+            _now[i].layerBit = 0;
             continue;
         }
         const WorldShape shape = mover->Shape();
@@ -211,6 +213,9 @@ void Crowd::PlaceMembers() {
         placed.x = shape.a.x;
         placed.z = shape.a.z;
         placed.layerBit = LayerBit(mover->gameObject().layer());
+        _now[i] = {placed.bounds.min.x, placed.bounds.max.x, placed.bounds.min.z,
+                   placed.bounds.max.z, placed.bounds.min.y, placed.bounds.max.y,
+                   placed.layerBit};
         const Vec3 middle = (shape.a + shape.b) * 0.5f;
         _xs[i] = middle.x;
         _zs[i] = middle.z;
@@ -342,17 +347,14 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
     // The other members: those the grid has near, and those every search
     // lists (all placed at this step's start: a move is made after placing).
     const auto meet = [&](std::uint32_t other) {
-        const Placed& placed = _placed[other];
-        if (other == slot || (mask & placed.layerBit) == 0) return;
-        // Moves stay on the ground: heights are as placed.
-        const Vec3 moved = _offsets[other];
-        const bool overlaps = placed.bounds.min.x + moved.x <= swept.max.x &&
-                              swept.min.x <= placed.bounds.max.x + moved.x &&
-                              placed.bounds.min.z + moved.z <= swept.max.z &&
-                              swept.min.z <= placed.bounds.max.z + moved.z &&
-                              placed.bounds.min.y <= swept.max.y &&
-                              swept.min.y <= placed.bounds.max.y;
+        const Now& now = _now[other];
+        if (other == slot || (mask & now.layerBit) == 0) return;
+        const bool overlaps = now.minX <= swept.max.x && swept.min.x <= now.maxX &&
+                              now.minZ <= swept.max.z && swept.min.z <= now.maxZ &&
+                              now.minY <= swept.max.y && swept.min.y <= now.maxY;
         if (!overlaps) return;
+        const Placed& placed = _placed[other];
+        const Vec3 moved = _offsets[other];
         Near near;
         near.shape = &_shapes[other];
         near.offset = moved;
@@ -442,6 +444,12 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
 
     Vec3& made = _offsets[slot];
     made += offset;
+    const Placed& placed = _placed[slot];
+    Now& now = _now[slot];
+    now.minX = placed.bounds.min.x + made.x;
+    now.maxX = placed.bounds.max.x + made.x;
+    now.minZ = placed.bounds.min.z + made.z;
+    now.maxZ = placed.bounds.max.z + made.z;
     _lastMoves[slot] = offset;
     _moved[slot] = 1;
     // Searches widen by how far the gridded members have moved, up to a

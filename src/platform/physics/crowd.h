@@ -110,7 +110,18 @@ private:
         int layer = 0;
     };
     // A member as placed at the step's start: what a move tests first.
-    // All a move reads of another member, in one place.
+    // What a move reads first of every member it might meet: its bounds
+    // where it is in the step (heights never change), in half a cache line.
+    struct alignas(32) Now {
+        float minX = 0.0f;
+        float maxX = 0.0f;
+        float minZ = 0.0f;
+        float maxZ = 0.0f;
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        LayerMask layerBit = 0;  // its layer's bit; 0 while its slot is empty
+    };
+    // The rest a move reads of a member it meets.
     struct Placed {
         Aabb bounds;     // before its moves in this step
         float x = 0.0f;  // where its core's foot stands on the ground
@@ -145,6 +156,7 @@ private:
     // Per member, filled at the start of a step.
     std::vector<WorldShape> _shapes;  // where it stood, then moved by _offsets
     std::vector<Placed> _placed;
+    std::vector<Now> _now;
     std::vector<Vec3> _offsets;            // made so far in this step
     std::vector<Vec3> _lastMoves;          // its latest move in this step
     std::vector<std::uint64_t> _versions;  // placement as the step left it
