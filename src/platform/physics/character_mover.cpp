@@ -13,8 +13,19 @@ namespace platform {
 CharacterMover::CharacterMover(float capsuleRadius, float capsuleHeight, Vec3 capsuleCenter)
     : radius(capsuleRadius), height(capsuleHeight), center(capsuleCenter) {}
 
-WorldShape CharacterMover::Shape() const {
-    return PlaceCapsule(transform(), center, std::max(radius, 0.0f), std::max(height, 0.0f));
+const WorldShape& CharacterMover::Shape() const {
+    // The sizes are open fields: a change to one is noticed here.
+    const std::uint64_t version = transform().PlacementVersion();
+    if (!_shapeKnown || _shapeVersion != version || _shapeRadius != radius ||
+        _shapeHeight != height || _shapeCenter != center) {
+        _shape = PlaceCapsule(transform(), center, std::max(radius, 0.0f), std::max(height, 0.0f));
+        _shapeVersion = version;
+        _shapeRadius = radius;
+        _shapeHeight = height;
+        _shapeCenter = center;
+        _shapeKnown = true;
+    }
+    return _shape;
 }
 
 void CharacterMover::OnActivated() { scene().Service<Crowd>().Join(*this); }

@@ -44,8 +44,9 @@ public:
     // (zero at time scale 0).
     Vec3 velocity() const { return _velocity; }
 
-    // The capsule where the object is now.
-    WorldShape Shape() const;
+    // The capsule where the object is now. Kept while the placement and the
+    // sizes stay as they were (a member standing still is not placed again).
+    const WorldShape& Shape() const;
 
 protected:
     void OnActivated() override;
@@ -56,6 +57,13 @@ private:
 
     Vec3 _velocity{0.0f};
     std::int32_t _crowdSlot = -1;
+    // The kept capsule, and the placement and sizes it was worked out for.
+    mutable WorldShape _shape{};
+    mutable std::uint64_t _shapeVersion = 0;
+    mutable float _shapeRadius = 0.0f;
+    mutable float _shapeHeight = 0.0f;
+    mutable Vec3 _shapeCenter{0.0f};
+    mutable bool _shapeKnown = false;
 };
 
 }  // namespace platform

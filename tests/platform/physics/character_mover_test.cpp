@@ -32,6 +32,27 @@ protected:
     }
 };
 
+TEST_F(Mover, ItsCapsuleFollowsEveryChangeOfPlacementOrSize) {
+    CharacterMover& mover = Walker(Vec3{0.0f});
+    GameObject& holder = Place("holder", Vec3{0.0f});
+    mover.transform().SetParent(&holder.transform());
+    const auto expectCapsule = [&](Vec3 a, Vec3 b, float radius, const char* after) {
+        const WorldShape& shape = mover.Shape();
+        EXPECT_NEAR(glm::length(shape.a - a), 0.0f, 1e-5f) << after;
+        EXPECT_NEAR(glm::length(shape.b - b), 0.0f, 1e-5f) << after;
+        EXPECT_FLOAT_EQ(shape.radius, radius) << after;
+    };
+    expectCapsule({0.0f, 0.5f, 0.0f}, {0.0f, 1.5f, 0.0f}, 0.5f, "made");
+    mover.radius = 0.25f;
+    expectCapsule({0.0f, 0.25f, 0.0f}, {0.0f, 1.75f, 0.0f}, 0.25f, "a new radius");
+    mover.height = 1.0f;
+    expectCapsule({0.0f, 0.75f, 0.0f}, {0.0f, 1.25f, 0.0f}, 0.25f, "a new height");
+    mover.center = Vec3{0.0f, 2.0f, 0.0f};
+    expectCapsule({0.0f, 1.75f, 0.0f}, {0.0f, 2.25f, 0.0f}, 0.25f, "a new centre");
+    holder.transform().SetPosition(Vec3{3.0f, 0.0f, 0.0f});
+    expectCapsule({3.0f, 1.75f, 0.0f}, {3.0f, 2.25f, 0.0f}, 0.25f, "its holder moved");
+}
+
 TEST_F(Mover, MovesFreelyWithNothingInTheWay) {
     CharacterMover& mover = Walker(Vec3{0.0f});
     const Vec3 moved = mover.Move(Vec3{3.0f, 0.0f, -4.0f});
