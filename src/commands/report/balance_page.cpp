@@ -117,7 +117,17 @@ p.note { color: #555; })";
 
 }  // namespace
 
-std::string InlineSvg(const std::string& svg) {
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string InlineSvg(const std::string& svg, const std::string& idPrefix) {
     const std::size_t start = svg.find("<svg");
     if (start == std::string::npos) return {};
     const std::size_t tagEnd = svg.find('>', start);
@@ -140,7 +150,11 @@ std::string InlineSvg(const std::string& svg) {
             tag += ' ' + svg.substr(nameStart, close + 1 - nameStart);
         at = close + 1;
     }
-    return tag + svg.substr(tagEnd);
+    std::string element = tag + svg.substr(tagEnd);
+    ReplaceAll(element, "id=\"", "id=\"" + idPrefix);
+    ReplaceAll(element, "url(#", "url(#" + idPrefix);
+    ReplaceAll(element, "href=\"#", "href=\"#" + idPrefix);
+    return element;
 }
 
 std::string BalancePage(const BalanceModel& model, const ReportSettings& settings,
@@ -159,9 +173,9 @@ std::string BalancePage(const BalanceModel& model, const ReportSettings& setting
         "<p class=\"note\">The tables beside this page: runs.csv (one row per seed and run), "
         "levels.csv (one row per level played), purchases.csv (one row per upgrade "
         "bought).</p>\n";
-    for (const PageChart& chart : charts) {
-        page += fmt::format("<h2>{}</h2>\n<figure>\n{}\n</figure>\n", Escaped(chart.title),
-                            InlineSvg(chart.svg));
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        page += fmt::format("<h2>{}</h2>\n<figure>\n{}\n</figure>\n", Escaped(charts[i].title),
+                            InlineSvg(charts[i].svg, fmt::format("chart{}-", i + 1)));
     }
     page += "</body>\n</html>\n";
     return page;

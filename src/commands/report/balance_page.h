@@ -16,5 +16,7 @@ std::string BalancePage(const BalanceModel& model, const ReportSettings& setting
                         const std::vector<PageChart>& charts);
 
 // The SVG element alone, fit for a page: no XML prolog or document type, no
-// namespace addresses (HTML knows inline SVG), scaled to the page's width.
-std::string InlineSvg(const std::string& svg);
+// namespace addresses (HTML knows inline SVG), scaled to the page's width,
+// and its ids (PLplot's clip paths) prefixed with idPrefix, since ids are
+// shared by every chart of one page.
+std::string InlineSvg(const std::string& svg, const std::string& idPrefix);

@@ -68,6 +68,12 @@ std::string ReadBalanceTables(const fs::path& folder, BalanceRecords& records) {
 
 std::string WriteBalanceReport(const fs::path& folder, const BalanceRecords& records,
                                const GameAssets& assets, const ReportSettings& settings) {
+    // An older page must not stand beside newer tables if this one is cut short.
+    std::error_code removed;
+    fs::remove(folder / kReportPage, removed);
+    if (removed)
+        return fmt::format("cannot replace '{}': {}", (folder / kReportPage).string(),
+                           removed.message());
     if (std::string error = WriteBalanceTables(folder, records); !error.empty()) return error;
     const BalanceModel model = MakeBalanceModel(records, assets);
     const fs::path chartsFolder = folder / kChartsFolder;

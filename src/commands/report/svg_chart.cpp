@@ -2,8 +2,13 @@
 
 #include <plplot.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/io/read_whole_file.h"
@@ -142,9 +147,16 @@ std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesy
         xs.high = std::ceil(xs.high);
     }
 
+    // Opened here, not by PLplot, which would end the program on a failure
+    // to open; PLplot closes it at the end of the page.
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) {
+        error = fmt::format("cannot write '{}': {}", file.string(), std::strerror(errno));
+        return std::nullopt;
+    }
     plsstrm(0);
     plsdev("svg");
-    plsfnam(file.c_str());
+    plsfile(out);
     plspage(0.0, 0.0, kWidth, kHeight, 0, 0);
     PLINT r[kPaletteSize];
     PLINT g[kPaletteSize];
@@ -216,5 +228,11 @@ std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesy
     DrawLegend(spec);
     plend1();
 
-    return platform::ReadWholeFile(file, &error);
+    std::optional<std::string> text = platform::ReadWholeFile(file, &error);
+    // PLplot does not say when a write failed (a full disk): the end tells.
+    if (text && text->find("</svg>") == std::string::npos) {
+        error = fmt::format("'{}' was not written whole", file.string());
+        return std::nullopt;
+    }
+    return text;
 }
