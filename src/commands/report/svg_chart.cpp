@@ -19,7 +19,7 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 // The plot's box across the page; the legend takes the right.
 constexpr double kLeft = 0.08;
-constexpr double kRight = 0.67;
+constexpr double kRight = 0.65;
 // The page's middle, as a fraction of the box's width.
 constexpr double kPageMiddle = (0.5 - kLeft) / (kRight - kLeft);
 // Subtitle lines wrap at about this many characters.
@@ -112,7 +112,7 @@ void DrawLegend(const ChartSpec& spec) {
     plschr(0.0, 0.7);
     pllegend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
              PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.015, 0.0, 0.05, 0, 1, 1, 0, 0,
-             static_cast<PLINT>(opts.size()), opts.data(), 0.8, 0.75, 1.8, 0.0, textColors.data(),
+             static_cast<PLINT>(opts.size()), opts.data(), 0.8, 0.7, 1.8, 0.0, textColors.data(),
              texts.data(), nullptr, nullptr, nullptr, nullptr, colors.data(), styles.data(),
              widths.data(), symbolColors.data(), symbolScales.data(), symbolNumbers.data(),
              symbols.data());
