@@ -13,10 +13,11 @@
 set -euo pipefail
 
 # libgl1-mesa-dri holds Mesa's software GL (swrast/llvmpipe) that the window
-# and the render tests draw with under Xvfb.
+# and the render tests draw with under Xvfb. libplplot-dev draws the charts of
+# `zuva simulate --report` (its SVG driver comes with the library).
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev libplplot-dev
   libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri locales

@@ -2,9 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -15,6 +19,7 @@
 #include "commands/headless_game.h"
 #include "commands/interrupt_signals.h"
 #include "commands/option_values.h"
+#include "commands/report/balance_recorder.h"
 #include "commands/services_settings.h"
 #include "commands/simulated_player.h"
 #include "commands/stuck_run_report.h"
@@ -73,7 +78,7 @@ int NotSaved(int run, const std::string& reason, std::ostream& errors) {
 }  // namespace
 
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
-                  std::ostream& errors) {
+                  std::ostream& errors, BalanceRecorder* recorder) {
     assert(options.runs >= 1 && options.maxGameSeconds > 0.0 &&
            std::isfinite(options.maxGameSeconds) && "the command line checks its options");
     // Made before the temporary folder, so a signal's handler stays in place
@@ -124,6 +129,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         });
         platform::Subscription onEnd =
             platform::Subscribe(game.gameEnded, [&ended] { ended = true; });
+        if (recorder) recorder->BeginRun(run);
         platform::Subscription onCurrency =
             platform::Subscribe(game.currencyEarned, [&record, &lastExp](CurrencyType type, bool) {
                 if (type != CurrencyType::Exp) return;
@@ -139,6 +145,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         const double start = platform::Time::time();
         const std::int64_t startFrame = platform::Time::frameCount();
         if (const int status = stop(player.PressPlay(), run); status != kContinue) return status;
+        if (recorder) recorder->RunStarted(start);
         std::vector<platform::Ref<MonsterController>> alive;
         GreedyPolicy runSide(false);
         while (!ended) {
@@ -155,6 +162,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
             for (const auto& monster : MonsterSpawner::instance->monsters) {
                 if (monster && monster->IsAlive()) alive.push_back(monster);
             }
+            if (recorder) recorder->AfterFrame(record.kills);
             if (!ended && platform::Time::time() - start > options.maxGameSeconds) {
                 record.timedOut = true;
                 ReportStuckRun(run, errors);
@@ -191,6 +199,7 @@ int RunSimulation(const GameAssets& assets, const SimulationOptions& options, st
         line["timedOut"] = record.timedOut;
         out << platform::json::Dump(line) << '\n';
         out.flush();
+        if (recorder) recorder->EndRun(line);
 
         onStart.Reset();
         onEnd.Reset();
@@ -278,11 +287,19 @@ SimulateCommand::SimulateCommand(CLI::App& app)
             },
             "Stop a run after this much game time and report it as timed out")
         ->type_name("T");
+    options()
+        .add_option("--report", _reportDir,
+                    "Also write the balance report into DIR (made if missing): runs.csv, "
+                    "levels.csv, purchases.csv, charts/ and report.html")
+        ->type_name("DIR");
+    // Each seed's process under --seeds; not for people.
+    options().add_flag("--report-tables-only", _reportTablesOnly)->group("");
 }
 
 std::vector<std::string> SimulateCommand::SeedArguments(
     std::uint64_t seed, const std::filesystem::path& assetsFolder,
-    const std::optional<std::string>& dataDir) const {
+    const std::optional<std::string>& dataDir,
+    const std::optional<std::filesystem::path>& tablesFolder) const {
     // This very program, whatever PATH or the working folder say.
     std::vector<std::string> args = {
         "/proc/self/exe",     "--assets-dir", assetsFolder.string(),         "simulate", "--seed",
@@ -295,7 +312,90 @@ std::vector<std::string> SimulateCommand::SeedArguments(
         args.emplace_back("--data-dir");
         args.push_back(*dataDir);
     }
+    if (tablesFolder) {
+        args.emplace_back("--report");
+        args.push_back((*tablesFolder / std::to_string(seed)).string());
+        args.emplace_back("--report-tables-only");
+    }
     return args;
+}
+
+ReportSettings SimulateCommand::Settings() const {
+    return ReportSettings{.firstSeed = _seeds ? _seeds->first : _options.seed,
+                          .lastSeed = _seeds ? _seeds->last : _options.seed,
+                          .runs = _options.runs,
+                          .policy = _policy,
+                          .maxGameSeconds = _options.maxGameSeconds};
+}
+
+int SimulateCommand::RunOneSeed(const GameAssets& assets, std::ostream& out, std::ostream& errors) {
+    if (!_reportDir) return RunSimulation(assets, _options, out, errors);
+    BalanceRecorder recorder(_options.seed);
+    const int status = RunSimulation(assets, _options, out, errors, &recorder);
+    if (status != kExitOk) {
+        errors << "zuva simulate: no report written to " << *_reportDir
+               << ": the simulation did not finish\n";
+        return status;
+    }
+    // The simulation's scene is gone by now: the report's formulas make their own.
+    const std::string error =
+        _reportTablesOnly ? WriteBalanceTables(*_reportDir, recorder.records())
+                          : WriteBalanceReport(*_reportDir, recorder.records(), assets, Settings());
+    if (!error.empty()) {
+        errors << "zuva simulate: the report was not written: " << error << '\n';
+        return kExitNotSaved;
+    }
+    return kExitOk;
+}
+
+int SimulateCommand::RunSeedsWithReport(const GameAssets& assets,
+                                        const std::filesystem::path& assetsFolder,
+                                        const std::optional<std::string>& dataDir, int jobs,
+                                        std::ostream& out, std::ostream& errors) {
+    // Inside DIR, so the seeds' tables land on the report's own disk; hidden,
+    // and removed whatever happens.
+    std::string made = (std::filesystem::path(*_reportDir) / ".seeds-XXXXXX").string();
+    if (!::mkdtemp(made.data())) {
+        errors << "zuva: --report: cannot make a folder in '" << *_reportDir
+               << "': " << std::strerror(errno) << '\n';
+        return kExitUsage;
+    }
+    const std::filesystem::path tables = made;
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{tables};
+
+    const int status = RunSeeds(
+        *_seeds, jobs,
+        [this, &assetsFolder, &dataDir, &tables](std::uint64_t seed) {
+            return SeedArguments(seed, assetsFolder, dataDir, tables);
+        },
+        out, errors);
+    if (status != kExitOk) {
+        errors << "zuva simulate: no report written to " << *_reportDir
+               << ": not every seed finished\n";
+        return status;
+    }
+    BalanceRecords records;
+    for (std::uint64_t seed = _seeds->first;; ++seed) {
+        if (std::string error = ReadBalanceTables(tables / std::to_string(seed), records);
+            !error.empty()) {
+            errors << "zuva simulate: no report written: seed " << seed
+                   << "'s tables cannot be read: " << error << '\n';
+            return kExitSeedFailed;
+        }
+        if (seed == _seeds->last) break;
+    }
+    if (const std::string error = WriteBalanceReport(*_reportDir, records, assets, Settings());
+        !error.empty()) {
+        errors << "zuva simulate: the report was not written: " << error << '\n';
+        return kExitNotSaved;
+    }
+    return kExitOk;
 }
 
 int SimulateCommand::Run(const GameAssets& assets, const std::filesystem::path& assetsFolder,
@@ -308,7 +408,17 @@ int SimulateCommand::Run(const GameAssets& assets, const std::filesystem::path& 
         errors << "zuva: " << error << '\n';
         return kExitUsage;
     }
-    if (!_seeds) return RunSimulation(assets, _options, out, errors);
+    if (_reportDir) {
+        if (_reportDir->empty()) {
+            errors << "zuva: --report: the folder name is empty\n";
+            return kExitUsage;
+        }
+        if (const std::string error = PrepareReportFolder(*_reportDir); !error.empty()) {
+            errors << "zuva: --report: " << error << '\n';
+            return kExitUsage;
+        }
+    }
+    if (!_seeds) return RunOneSeed(assets, out, errors);
     // Seeds side by side would overwrite one another's save, and each would
     // start from whatever the others had saved so far.
     if (dataDir && _seeds->last != _seeds->first) {
@@ -317,10 +427,11 @@ int SimulateCommand::Run(const GameAssets& assets, const std::filesystem::path& 
         return kExitUsage;
     }
     const int jobs = _jobs > 0 ? _jobs : DefaultSimulationJobs();
+    if (_reportDir) return RunSeedsWithReport(assets, assetsFolder, dataDir, jobs, out, errors);
     return RunSeeds(
         *_seeds, jobs,
         [this, &assetsFolder, &dataDir](std::uint64_t seed) {
-            return SeedArguments(seed, assetsFolder, dataDir);
+            return SeedArguments(seed, assetsFolder, dataDir, std::nullopt);
         },
         out, errors);
 }

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/report/balance_report.h"
 #include "commands/simulate_seeds.h"
 #include "commands/subcommand.h"
 #include "scene/game_context.h"
+
+class BalanceRecorder;
 
 enum class SimulationPolicy { Greedy, Idle };
 
@@ -37,11 +40,12 @@ struct SimulationOptions {
 // SIGTERM stop it at the next frame, after which the temporary folder is
 // removed and 128 + the signal returned; InterruptSignals::Caught() tells
 // the caller to die by it.
+// A recorder, when given, watches every run for the balance report.
 int RunSimulation(const GameAssets& assets, const SimulationOptions& options, std::ostream& out,
-                  std::ostream& errors);
+                  std::ostream& errors, BalanceRecorder* recorder = nullptr);
 
 // `zuva simulate [--runs N] [--seed S | --seeds A-B [--jobs N]] [--policy greedy|idle]
-// [--max-game-seconds T]`.
+// [--max-game-seconds T] [--report DIR]`.
 class SimulateCommand final : public Subcommand {
 public:
     explicit SimulateCommand(CLI::App& app);
@@ -54,10 +58,21 @@ public:
             const std::optional<std::string>& dataDir, std::ostream& out, std::ostream& errors);
 
 private:
+    // The simulation of one seed, and its report or tables when asked for.
+    int RunOneSeed(const GameAssets& assets, std::ostream& out, std::ostream& errors);
+    // --seeds: each seed's tables in a folder of their own under DIR, merged
+    // in seed order once every seed is done; the report only if all went well.
+    int RunSeedsWithReport(const GameAssets& assets, const std::filesystem::path& assetsFolder,
+                           const std::optional<std::string>& dataDir, int jobs, std::ostream& out,
+                           std::ostream& errors);
+    ReportSettings Settings() const;
+
     // What one seed's program is given: the options of this command line.
-    std::vector<std::string> SeedArguments(std::uint64_t seed,
-                                           const std::filesystem::path& assetsFolder,
-                                           const std::optional<std::string>& dataDir) const;
+    // tablesFolder: where the seed writes its report tables, if anywhere.
+    std::vector<std::string> SeedArguments(
+        std::uint64_t seed, const std::filesystem::path& assetsFolder,
+        const std::optional<std::string>& dataDir,
+        const std::optional<std::filesystem::path>& tablesFolder) const;
 
     SimulationOptions _options;
     std::string _policy = "greedy";
@@ -65,4 +80,10 @@ private:
     std::optional<std::string> _maxGameSecondsText;
     std::optional<SeedRange> _seeds;
     int _jobs = 0;  // 0: DefaultSimulationJobs()
+    // --report DIR, as typed.
+    std::optional<std::string> _reportDir;
+    // A seed's own process under --seeds: its tables only, for the command
+    // over all seeds to merge.
+    bool _reportTablesOnly = false;
+    // Set per seed while RunSeeds starts them: where that seed's tables go.
 };

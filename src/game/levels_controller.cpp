@@ -51,8 +51,8 @@ void LevelsController::PrepareLevelsData() {
     core.levelUpgradesData = std::move(levels);
 
     currLevel = 1;
-    initEnemiesDamage = 1.0f;
-    initEnemiesHp = 2.0f;
+    initEnemiesDamage = kStartEnemiesDamage;
+    initEnemiesHp = kStartEnemiesHp;
     CalculateLevelProps();
 
     for (CurrencyEntity& currency : core.currencyEntities) {
@@ -81,13 +81,17 @@ void LevelsController::PrepareLevelsData() {
     }
 }
 
+float LevelsController::EnemiesHpOnLevel(float initHp, const GameProperties& properties,
+                                         int level) {
+    return initHp + properties.enemiesHpIncrementor * static_cast<float>(level - 1);
+}
+
 void LevelsController::CalculateLevelProps() {
     const GameProperties& properties = *GameManager::instance->gameProperties;
     const int level = currLevel;
     currLevelEnemiesDamage =
         initEnemiesDamage + properties.enemiesDamageIncrementor * static_cast<float>(level - 1);
-    currLevelEnemiesHp =
-        initEnemiesHp + properties.enemiesHpIncrementor * static_cast<float>(level - 1);
+    currLevelEnemiesHp = EnemiesHpOnLevel(initEnemiesHp, properties, level);
     isCurrLevelWithBoss =
         properties.bossLevelFrequency != 0 && level % properties.bossLevelFrequency == 0;
 

@@ -13,6 +13,7 @@
 
 class ZuvaController;
 class CameraController;
+struct GameProperties;
 
 class LevelsController final : public platform::Component {
 public:
@@ -29,6 +30,13 @@ public:
     float currLevelEnemiesDamage = 0.0f;
     float currLevelEnemiesHp = 0.0f;
     float levelTimer = 0.0f;
+
+    // A run's enemy bases on its first level.
+    static constexpr float kStartEnemiesDamage = 1.0f;
+    static constexpr float kStartEnemiesHp = 2.0f;
+    // A level's enemy health base, before a monster kind's modifier; the
+    // balance report reads it for levels no run has played.
+    static float EnemiesHpOnLevel(float initHp, const GameProperties& properties, int level);
 
     // Called once per run by GameManager::StartLevel, before the hero is set up.
     void PrepareLevelsData();

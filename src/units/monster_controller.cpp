@@ -48,6 +48,10 @@ void MonsterController::StopListeningToZuva() {
 
 // --- set-up and walking ---
 
+float MonsterController::HpOnLevel(float levelHp, const MonsterUnitProps* props) {
+    return levelHp * (props ? props->levelHpModifier : 0.0f);
+}
+
 void MonsterController::SetupParameters() {
     const MonsterUnitProps* props = monsterUnitProps();
     UnitUIController* display = unitUIController.Get();
@@ -57,7 +61,7 @@ void MonsterController::SetupParameters() {
     const LevelsController* levels = LevelsController::instance;
     const float levelHp = levels ? levels->currLevelEnemiesHp : 0.0f;
     const float levelDamage = levels ? levels->currLevelEnemiesDamage : 0.0f;
-    hp = levelHp * (props ? props->levelHpModifier : 0.0f);
+    hp = HpOnLevel(levelHp, props);
     initialHp = hp;
     damage = levelDamage * (props ? props->levelDamageModifier : 0.0f);
 

@@ -45,6 +45,9 @@ public:
 
     // unitProps seen as MonsterUnitProps; nullptr if it is of another kind.
     const MonsterUnitProps* monsterUnitProps() const;
+    // A monster's health on a level of that enemy health base; 0 without
+    // monster properties. The balance report reads it too.
+    static float HpOnLevel(float levelHp, const MonsterUnitProps* props);
 
     // Called by the spawner right after creating the monster: full bar,
     // health and damage from the level, walking animation speed, attack

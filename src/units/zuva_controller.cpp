@@ -26,8 +26,6 @@ namespace {
 // Closer than this to the target range, the smoothing stops.
 constexpr float kRangeSettleDistance = 0.05f;
 
-float Truncated(float value) { return std::trunc(value); }
-
 }  // namespace
 
 void ZuvaController::OnCreated() {
@@ -62,12 +60,14 @@ void ZuvaController::SetupParameters() {
 }
 
 void ZuvaController::UpdateValues() {
-    initialHp = Truncated(UpgradeValue(UpgradeType::Health, false));
-    damage = Truncated(UpgradeValue(UpgradeType::Damage, false));
+    initialHp = WholeValue(UpgradeValue(UpgradeType::Health, false));
+    damage = WholeValue(UpgradeValue(UpgradeType::Damage, false));
     hpRegeneratingSpeed = UpgradeValue(UpgradeType::HealthRegeneration, false);
     // An inactive hero runs no routines; his range is taken at the next set-up.
     if (IsActive()) StartRoutine(UpdateAttackCircleRange());
 }
+
+float ZuvaController::WholeValue(float upgradeValue) { return std::trunc(upgradeValue); }
 
 float ZuvaController::GetAttackSpeed() { return UpgradeValue(UpgradeType::AttackSpeed, false); }
 

@@ -58,6 +58,9 @@ public:
     void OnStoppedAttacking();
     // The AttackSpeed run value, read at every attack.
     float GetAttackSpeed() override;
+    // The hero's damage (or health) from its upgrade value: whole numbers
+    // only. The balance report reads it too.
+    static float WholeValue(float upgradeValue);
     // The glow, then the HUD's health display.
     void OnDamageTaken() override;
     // Trigger off, Die animation, the vehicle's death, the end of the run
