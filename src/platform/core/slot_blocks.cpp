@@ -55,7 +55,7 @@ SlotBlocks::~SlotBlocks() {
     for (const Block& block : _blocks) {
         const std::size_t bytes = block.slots * _slotBytes;
         Unpoison(block.bytes, bytes);
-        ::operator delete (block.bytes, bytes, std::align_val_t{_alignment});
+        ::operator delete (block.bytes, std::align_val_t{_alignment});
     }
 }
 

@@ -133,8 +133,8 @@ TEST(ComponentSlots, OneKindLiesSideBySideAcrossObjects) {
     }
 }
 
+// Validate counts the slots in use against the components the objects hold.
 TEST(ComponentSlots, AConstructorThatThrowsGivesItsSlotBack) {
-    Counts counts;
     Engine engine;
     HeadlessDriver driver(engine);
     Scene& scene = engine.scene();
