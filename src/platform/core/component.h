@@ -10,10 +10,11 @@
 //   OnDestroyed()      once, when destroyed
 //   OnTriggerEntered() when a collider enters one of this object's triggers
 //
-// The GameObject owns its components. Hold components of other objects
-// through Ref<T>.
+// The GameObject owns its components (made in its scene's slots for their
+// kind, see ComponentSlots). Hold components of other objects through Ref<T>.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
@@ -24,6 +25,15 @@ class GameObject;
 class Transform;
 class Scene;
 class Collider;
+
+class Component;
+
+// Ends a component made by GameObject::AddComponent and gives its memory back
+// to its scene's slots.
+struct ComponentDeleter {
+    void operator()(Component* component) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 class Component : public Object {
 public:
@@ -66,6 +76,7 @@ private:
     friend class Scene;
     friend class Scheduler;
     friend class Collider;
+    friend struct ComponentDeleter;
 
     // Calls OnActivated / OnDeactivated when the effective state changed.
     void SyncActivation();
@@ -83,6 +94,7 @@ private:
     bool _inLateList = false;
     std::uint64_t _order = 0;  // creation order within the scene
     std::uint32_t _routineCount = 0;
+    std::uint32_t _slotKind = 0;  // the scene's slots it was made in
 };
 
 }  // namespace platform

@@ -59,7 +59,26 @@ void GameObject::RefreshActiveInHierarchy() {
     changed.resize(start);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void* GameObject::TakeComponentSlot(std::uint32_t kind, std::size_t bytes, std::size_t alignment) {
+    return _scene->_componentSlots.Take(kind, bytes, alignment);
+}
+
+void GameObject::GiveComponentSlot(std::uint32_t kind, void* slot) noexcept {
+    _scene->_componentSlots.Give(kind, slot);
+}
+
+void ComponentDeleter::operator()(Component* component) const noexcept {
+    if (component == nullptr) return;
+    GameObject& owner = *component->_gameObject;
+    const std::uint32_t kind = component->_slotKind;
+    // The slot starts where the whole object does, not where its Component
+    // part does.
+    void* slot = dynamic_cast<void*>(component);
+    component->~Component();
+    owner.GiveComponentSlot(kind, slot);
+}
+
+void GameObject::Attach(ComponentPtr component) {
     assert(!_destroyed && "component added to a destroyed object");
     component->_gameObject = this;
     Component& added = *component;
@@ -101,7 +120,7 @@ GameObject* GameObject::FindChild(std::string_view path) {
 
 void GameObject::SweepDestroyedComponents() {
     if (!_hasDestroyedComponents) return;
-    std::erase_if(_components, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    std::erase_if(_components, [](const ComponentPtr& c) { return c->_destroyed; });
     _hasDestroyedComponents = false;
 }
 

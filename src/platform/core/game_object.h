@@ -5,13 +5,18 @@
 // and its memory goes at the end of the frame.
 
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_slots.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
@@ -43,10 +48,20 @@ public:
     // Adds a component; outside a template build its OnCreated runs at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T& result = *component;
-        Attach(std::move(component));
-        return result;
+        static_assert(std::is_base_of_v<Component, T>);
+        const std::uint32_t kind = ComponentSlots::KindOf<T>();
+        void* memory = TakeComponentSlot(kind, sizeof(T), alignof(T));
+        T* made = nullptr;
+        try {
+            made = ::new (memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            GiveComponentSlot(kind, memory);
+            throw;
+        }
+        made->_slotKind = kind;
+        made->_gameObject = this;
+        Attach(ComponentPtr(made));
+        return *made;
     }
 
     // First live component of type T on this object, or nullptr.
@@ -88,7 +103,7 @@ public:
     // direct children ("Body/Arm/Hand"), or nullptr.
     GameObject* FindChild(std::string_view path);
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const std::vector<ComponentPtr>& components() const { return _components; }
 
     // The object's UI rect component, which registers itself here: the UI
     // walks up the tree for it on every layout and hit test, and a search
@@ -101,8 +116,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend struct ComponentDeleter;
 
-    void Attach(std::unique_ptr<Component> component);
+    void* TakeComponentSlot(std::uint32_t kind, std::size_t bytes, std::size_t alignment);
+    void GiveComponentSlot(std::uint32_t kind, void* slot) noexcept;
+    void Attach(ComponentPtr component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     void SweepDestroyedComponents();
@@ -120,7 +138,7 @@ private:
     std::string _name;
     // Before _components, so it outlives the component that clears it.
     Component* _uiElementSlot = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<ComponentPtr> _components;
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_slots.h"
 #include "platform/core/engine_context.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -165,7 +166,9 @@ private:
     void ValidatePending() const;
 
     // Objects are made in the pool, so a tree made together sits together;
-    // the list keeps creation order. The pool is declared first: it goes last.
+    // the list keeps creation order. Components are made in slots per kind.
+    // The pools are declared first: they go last.
+    ComponentSlots _componentSlots;
     SlotPool<GameObject> _objectPool;
     std::vector<GameObject*> _objects;    // creation order, owned through the pool
     std::vector<Component*> _components;  // creation order

@@ -11,7 +11,8 @@
 //   hangs under a destroyed one, and a stale transform has only stale
 //   children (what PlacementVersion relies on);
 // - components: in creation order with strictly increasing numbers, the
-//   same ones as the objects hold; created unless a build is open; notified
+//   same ones as the objects hold, and as many as hold a slot of the
+//   scene's pools (objects likewise); created unless a build is open; notified
 //   active exactly when created and active;
 // - stepper lists: sorted by creation number without repeats, the `listed`
 //   flag set exactly on their members, none known to have no such step, and
@@ -189,6 +190,11 @@ void Scene::Validate() const {
     PLATFORM_INVARIANT(
         ownedComponents == _components.size() && ownedSum == listedSum, kScene,
         "the component list and the objects' components are not the same components");
+    // A slot held by nothing listed is memory lost until the scene goes.
+    PLATFORM_INVARIANT(_componentSlots.LiveCount() == ownedComponents, kScene,
+                       "the component slots in use and the objects' components disagree");
+    PLATFORM_INVARIANT(_objectPool.LiveCount() == _objects.size(), kScene,
+                       "the object slots in use and the object list disagree");
 
     // --- lists, against the flags counted above ---
     ValidateList(_frameSteppers, "frame list");
