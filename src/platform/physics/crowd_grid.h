@@ -42,10 +42,12 @@ public:
         const int highRow = Row(maxZ);
         const std::uint32_t* starts = _cellStart.data();
         const std::uint32_t* points = _points.data();
+        const auto columns = static_cast<std::size_t>(_columns);
         for (int row = lowRow; row <= highRow; ++row) {
             // A row's cells are adjacent in the sorted points: one run each.
-            const std::size_t first = static_cast<std::size_t>(row * _columns + lowColumn);
-            const std::size_t last = static_cast<std::size_t>(row * _columns + highColumn);
+            const std::size_t rowStart = static_cast<std::size_t>(row) * columns;
+            const std::size_t first = rowStart + static_cast<std::size_t>(lowColumn);
+            const std::size_t last = rowStart + static_cast<std::size_t>(highColumn);
             for (std::uint32_t p = starts[first]; p < starts[last + 1]; ++p) visit(points[p]);
         }
     }

@@ -268,6 +268,8 @@ TEST_F(CrowdScene, ManyLeapsInOneStepAreAllMetWhereTheyLanded) {
     constexpr int kPairs = 60;
     std::vector<CharacterMover*> leapers;
     std::vector<CharacterMover*> walkers;
+    leapers.reserve(kPairs);
+    walkers.reserve(kPairs);
     for (int i = 0; i < kPairs; ++i) {
         const float z = 2.5f * static_cast<float>(i);
         leapers.push_back(&Member("leaper" + std::to_string(i), Vec3{-6.0f, 0.0f, z}));
@@ -306,6 +308,7 @@ TEST_F(CrowdScene, AMoverOutsideTheMaskOrItsLayerPasses) {
 
 TEST_F(CrowdScene, MembersLeavingAndJoiningDuringAFrameKeepTheOthersMoves) {
     std::vector<CharacterMover*> movers;
+    movers.reserve(6);
     for (int i = 0; i < 6; ++i) {
         movers.push_back(
             &Member("m" + std::to_string(i), Vec3{3.0f * static_cast<float>(i), 0.0f, 0.0f}));
