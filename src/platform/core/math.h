@@ -2,6 +2,8 @@
 // Vector and rotation helpers on GLM. The world is y-up; an object faces
 // +z (its forward), +x is its right.
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -45,6 +47,13 @@ float GroundDistance(Vec3 a, Vec3 b);
 // Moves `current` toward `target` by at most `maxDelta`.
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
+
+// Bit for bit the same (so 0 and -0 differ, and a NaN matches itself): the
+// test for "this cached result is still the one the inputs give".
+template <typename V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 float Clamp01(float value);
 float InverseLerp(float a, float b, float value);

@@ -119,18 +119,16 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    _localPosition = _parent && !_parent->IsWorldIdentity()
-                         ? _parent->InverseTransformPoint(position)
-                         : position;
-    MarkStale();
+    ChangeLocal(_localPosition, _parent && !_parent->IsWorldIdentity()
+                                    ? _parent->InverseTransformPoint(position)
+                                    : position);
 }
 
 void Transform::SetRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
-    _localRotation = _parent && !_parent->IsWorldIdentity()
-                         ? glm::normalize(glm::conjugate(_parent->Rotation()) * rotation)
-                         : rotation;
-    MarkStale();
+    ChangeLocal(_localRotation, _parent && !_parent->IsWorldIdentity()
+                                    ? glm::normalize(glm::conjugate(_parent->Rotation()) * rotation)
+                                    : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {

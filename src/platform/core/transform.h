@@ -81,18 +81,12 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec3 position) {
-        _localPosition = position;
-        MarkStale();
-    }
-    void SetLocalRotation(Quat rotation) {
-        _localRotation = glm::normalize(rotation);
-        MarkStale();
-    }
-    void SetLocalScale(Vec3 scale) {
-        _localScale = scale;
-        MarkStale();
-    }
+    // A set that leaves the local value bit for bit as it was marks
+    // nothing: the placement and its version stay, so caches keyed on the
+    // version stay good too.
+    void SetLocalPosition(Vec3 position) { ChangeLocal(_localPosition, position); }
+    void SetLocalRotation(Quat rotation) { ChangeLocal(_localRotation, glm::normalize(rotation)); }
+    void SetLocalScale(Vec3 scale) { ChangeLocal(_localScale, scale); }
 
     Vec3 Position() const {
         if (_stale) Refresh();
@@ -141,6 +135,14 @@ private:
     void AppendChild(Transform& child);
     void DetachFromParent();
     void MarkStale();
+    // Stores value and marks the subtree stale unless the bits are unchanged
+    // (bits, not ==: 0 and -0, or a NaN, are still written through).
+    template <typename V>
+    void ChangeLocal(V& field, const V& value) {
+        if (SameBits(field, value)) return;
+        field = value;
+        MarkStale();
+    }
     void Refresh() const;
     bool IsWorldIdentity() const {
         if (_stale) Refresh();
