@@ -26,7 +26,9 @@ inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
 // Rotation about y that faces `direction` projected on the ground plane.
-// Straight up or down (no ground component) keeps `fallback`.
+// Straight up or down (no ground component) keeps `fallback`. Worked out in
+// closed form: much cheaper than LookRotation, and the same turn to within
+// a float's rounding (not bit for bit, nor always the same sign).
 Quat GroundLookRotation(Vec3 direction, Quat fallback = kIdentityRotation);
 
 // Spherical blend, the short way round; t is clamped to [0, 1].

@@ -370,6 +370,31 @@ TEST(GroundLook, TurnsAboutYOnlyAndKeepsTheFallbackStraightUpOrDown) {
     }
 }
 
+// The closed form against the general look along the flattened direction,
+// all the way round and close to straight back, where its sum cancels.
+TEST(GroundLook, TurnsAsTheGeneralLookDoesAllTheWayRound) {
+    std::vector<Vec3> directions;
+    for (int step = 0; step < 720; ++step) {
+        const float angle = glm::radians(static_cast<float>(step) * 0.5f);
+        directions.push_back({std::sin(angle), 0.0f, std::cos(angle)});
+    }
+    for (float x : {1e-3f, 1e-5f, 1e-7f, 0.0f, -1e-7f, -1e-5f, -1e-3f}) {
+        directions.push_back({x, 0.0f, -1.0f});
+        directions.push_back({x, 0.0f, 1.0f});
+    }
+    directions.push_back({3.0f, -2.0f, -4.0f});  // height is left out
+    directions.push_back({-250.0f, 0.0f, 0.001f});
+    for (const Vec3 d : directions) {
+        SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
+        const Quat q = GroundLookRotation(d);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+        EXPECT_EQ(q.x, 0.0f);
+        EXPECT_EQ(q.z, 0.0f);
+        EXPECT_NEAR(std::abs(glm::dot(q, LookRotation({d.x, 0.0f, d.z}))), 1.0f, 1e-6f);
+        ExpectNear(q * kForward, glm::normalize(Vec3{d.x, 0.0f, d.z}), 2e-6f);
+    }
+}
+
 TEST(Blends, SphericalAndLinearTakeTheShortWay) {
     const Quat a = glm::angleAxis(glm::radians(10.0f), kUp);
     // -b is the same rotation as b; the blend must not go the long way round.
