@@ -148,9 +148,7 @@ Mat4 Transform::LocalToWorld() const {
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-    if (_stale) Refresh();
-    if (_plainWorld) return _worldPosition + _worldRotation * (_worldScale * localPoint);
+Vec3 Transform::TransformPointAlongChain(Vec3 localPoint) const {
     const Vec3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
     return _parent ? _parent->TransformPoint(inParent) : inParent;
 }

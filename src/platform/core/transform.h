@@ -116,7 +116,12 @@ public:
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
 
-    Vec3 TransformPoint(Vec3 localPoint) const;
+    // Inline for the common plain chain: physics places every body with it.
+    Vec3 TransformPoint(Vec3 localPoint) const {
+        if (_stale) Refresh();
+        if (_plainWorld) return _worldPosition + _worldRotation * (_worldScale * localPoint);
+        return TransformPointAlongChain(localPoint);
+    }
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
     Vec3 TransformDirection(Vec3 localDirection) const;
     Vec3 InverseTransformDirection(Vec3 worldDirection) const;
@@ -144,6 +149,8 @@ private:
         MarkStale();
     }
     void Refresh() const;
+    // TransformPoint where a non-uniform scale shears the chain: level by level.
+    Vec3 TransformPointAlongChain(Vec3 localPoint) const;
     bool IsWorldIdentity() const {
         if (_stale) Refresh();
         return _worldIdentity;
