@@ -54,7 +54,7 @@ platform::Routine UnitMovingController::GoToDestination(platform::Ref<platform::
         if (length > kMinDirectionLength) {
             const float fraction = std::min(props->facingTargetSmoothness * frameTime, 1.0f);
             own.SetRotation(
-                platform::Lerp(own.Rotation(), platform::LookRotation(direction), fraction));
+                platform::Lerp(own.Rotation(), platform::GroundLookRotation(direction), fraction));
         }
         if (speed < props->movingSpeed) speed += props->movingAcceleration * frameTime;
         if (platform::CharacterMover* mover = characterController.Get()) {

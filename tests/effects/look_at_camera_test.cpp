@@ -59,6 +59,32 @@ INSTANTIATE_TEST_SUITE_P(Rotations, FacingTheCamera,
                                            CameraTurn{"PitchedSteeply", Vec3{60.0f, 0.0f, 0.0f}}),
                          CaseName{});
 
+// The facing is kept from one frame to the next while the camera stands
+// still, but the bar must still face it when what is above it turns, or when
+// something else turned the bar itself.
+TEST(FacingAStillCamera, FollowsTurnsOfTheHolderAndOfTheBarItself) {
+    platform::Engine engine;
+    platform::HeadlessDriver driver(engine);
+    platform::Scene& scene = engine.scene();
+    auto& camera = scene.CreateObject("Camera").AddComponent<platform::Camera>();
+    camera.SetTaggedMain(true);
+    camera.transform().SetRotation(platform::EulerDegrees(Vec3{30.0f, 45.0f, 0.0f}));
+    platform::GameObject& holder = scene.CreateObject("Monster");
+    platform::GameObject& bar = scene.CreateObject("Bar", &holder);
+    bar.AddComponent<LookAtCamera>();
+    driver.StepFrames(1);
+    ExpectNear(bar.transform().Forward(), -camera.transform().Forward());
+
+    holder.transform().SetRotation(platform::EulerDegrees(Vec3{0.0f, 120.0f, 0.0f}));
+    driver.StepFrames(1);
+    ExpectNear(bar.transform().Forward(), -camera.transform().Forward());
+    ExpectNear(bar.transform().Up(), camera.transform().Up());
+
+    bar.transform().SetRotation(platform::EulerDegrees(Vec3{0.0f, -50.0f, 0.0f}));
+    driver.StepFrames(1);
+    ExpectNear(bar.transform().Forward(), -camera.transform().Forward());
+}
+
 TEST(FacingTheCameraWithoutCamera, KeepsItsRotation) {
     platform::Engine engine;
     platform::HeadlessDriver driver(engine);

@@ -231,7 +231,8 @@ void Animator::Advance(float seconds) {
     double after = before + static_cast<double>(seconds) * Rate(state);
     if (!state.loop) after = std::min(after, 1.0);
     _normalizedTime = after;
-    if (after > before && !RaiseEventsBetween(before, after)) return;
+    // Most states have no events: test that here rather than in a call.
+    if (after > before && !state.events.empty() && !RaiseEventsBetween(before, after)) return;
 
     CheckTransitions();
 }

@@ -34,9 +34,19 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat GroundLookRotation(Vec3 direction, Quat fallback) {
-    const Vec3 flat{direction.x, 0.0f, direction.z};
-    if (glm::length(flat) <= kTiny) return fallback;
-    return LookRotation(flat, kUp);
+    const float x = direction.x;
+    const float z = direction.z;
+    const float length = std::sqrt(x * x + z * z);
+    if (length <= kTiny) return fallback;
+    if (!(length > kTiny)) return kIdentityRotation;
+    // A turn about y by the angle of (x, z) from +z, without a basis or any
+    // trigonometry: the half-way rotation is (length + z, x) scaled. Facing
+    // back (z < 0) that sum cancels, so take the same turn as (x, length - z).
+    const bool ahead = z >= 0.0f;
+    const float w = ahead ? length + z : x;
+    const float y = ahead ? x : length - z;
+    const float scale = std::sqrt(w * w + y * y);
+    return Quat{w / scale, 0.0f, y / scale, 0.0f};
 }
 
 Quat Slerp(Quat a, Quat b, float t) {

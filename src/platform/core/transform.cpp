@@ -119,18 +119,16 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    _localPosition = _parent && !_parent->IsWorldIdentity()
-                         ? _parent->InverseTransformPoint(position)
-                         : position;
-    MarkStale();
+    ChangeLocal(_localPosition, _parent && !_parent->IsWorldIdentity()
+                                    ? _parent->InverseTransformPoint(position)
+                                    : position);
 }
 
 void Transform::SetRotation(Quat rotation) {
     rotation = glm::normalize(rotation);
-    _localRotation = _parent && !_parent->IsWorldIdentity()
-                         ? glm::normalize(glm::conjugate(_parent->Rotation()) * rotation)
-                         : rotation;
-    MarkStale();
+    ChangeLocal(_localRotation, _parent && !_parent->IsWorldIdentity()
+                                    ? glm::normalize(glm::conjugate(_parent->Rotation()) * rotation)
+                                    : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -150,9 +148,7 @@ Mat4 Transform::LocalToWorld() const {
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-    if (_stale) Refresh();
-    if (_plainWorld) return _worldPosition + _worldRotation * (_worldScale * localPoint);
+Vec3 Transform::TransformPointAlongChain(Vec3 localPoint) const {
     const Vec3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
     return _parent ? _parent->TransformPoint(inParent) : inParent;
 }

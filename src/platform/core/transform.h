@@ -81,18 +81,12 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec3 position) {
-        _localPosition = position;
-        MarkStale();
-    }
-    void SetLocalRotation(Quat rotation) {
-        _localRotation = glm::normalize(rotation);
-        MarkStale();
-    }
-    void SetLocalScale(Vec3 scale) {
-        _localScale = scale;
-        MarkStale();
-    }
+    // A set that leaves the local value bit for bit as it was marks
+    // nothing: the placement and its version stay, so caches keyed on the
+    // version stay good too.
+    void SetLocalPosition(Vec3 position) { ChangeLocal(_localPosition, position); }
+    void SetLocalRotation(Quat rotation) { ChangeLocal(_localRotation, glm::normalize(rotation)); }
+    void SetLocalScale(Vec3 scale) { ChangeLocal(_localScale, scale); }
 
     Vec3 Position() const {
         if (_stale) Refresh();
@@ -122,7 +116,12 @@ public:
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
 
-    Vec3 TransformPoint(Vec3 localPoint) const;
+    // Inline for the common plain chain: physics places every body with it.
+    Vec3 TransformPoint(Vec3 localPoint) const {
+        if (_stale) Refresh();
+        if (_plainWorld) return _worldPosition + _worldRotation * (_worldScale * localPoint);
+        return TransformPointAlongChain(localPoint);
+    }
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
     Vec3 TransformDirection(Vec3 localDirection) const;
     Vec3 InverseTransformDirection(Vec3 worldDirection) const;
@@ -141,7 +140,17 @@ private:
     void AppendChild(Transform& child);
     void DetachFromParent();
     void MarkStale();
+    // Stores value and marks the subtree stale unless the bits are unchanged
+    // (bits, not ==: 0 and -0, or a NaN, are still written through).
+    template <typename V>
+    void ChangeLocal(V& field, const V& value) {
+        if (SameBits(field, value)) return;
+        field = value;
+        MarkStale();
+    }
     void Refresh() const;
+    // TransformPoint where a non-uniform scale shears the chain: level by level.
+    Vec3 TransformPointAlongChain(Vec3 localPoint) const;
     bool IsWorldIdentity() const {
         if (_stale) Refresh();
         return _worldIdentity;

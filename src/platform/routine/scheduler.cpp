@@ -167,6 +167,8 @@ void Scheduler::StepRoutines() {
 
 void Scheduler::Sweep() {
     if (_stepping > 0) return;
+    // Every strand in the order still runs: nothing to take out.
+    if (_order.size() == _running) return;
     auto finished = [](const Strand* s) { return s->finished; };
     for (Strand* strand : _order) {
         if (strand->finished) _free.push_back(strand);

@@ -254,6 +254,86 @@ INSTANTIATE_TEST_SUITE_P(ReadBefore, StaleWalkTest,
                                            ReadBeforeCase{"all", {0, 1, 2}}),
                          CaseName());
 
+// A set that leaves the local value bit for bit as it was changes nothing:
+// the placement version stays, for the object and below it. Any other set,
+// even from 0 to -0, marks both.
+struct RepeatedSetCase {
+    const char* name;
+    void (*set)(Transform&, bool again);
+    bool changes;
+};
+
+void PrintTo(const RepeatedSetCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatedSetTest : public ::testing::TestWithParam<RepeatedSetCase> {};
+
+TEST_P(RepeatedSetTest, MarksTheSubtreeOnlyWhenTheValueChanges) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    GameObject& holder = scene.CreateObject("holder");
+    holder.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), kUp));
+    GameObject& object = scene.CreateObject("object", &holder);
+    GameObject& child = scene.CreateObject("child", &object);
+    child.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    GetParam().set(object.transform(), false);
+    const std::uint64_t objectVersion = object.transform().PlacementVersion();
+    const std::uint64_t childVersion = child.transform().PlacementVersion();
+    const Vec3 childAt = child.transform().Position();
+
+    GetParam().set(object.transform(), true);
+    EXPECT_EQ(object.transform().PlacementVersion() != objectVersion, GetParam().changes);
+    EXPECT_EQ(child.transform().PlacementVersion() != childVersion, GetParam().changes);
+    // The child always reads where the object now puts it.
+    const Vec3 expected = object.transform().TransformPoint({0.0f, 0.0f, 1.0f});
+    ExpectNear(child.transform().Position(), expected);
+    if (!GetParam().changes) ExpectNear(child.transform().Position(), childAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, RepeatedSetTest,
+    ::testing::Values(
+        RepeatedSetCase{"same_local_position",
+                        [](Transform& placement, bool) {
+                            placement.SetLocalPosition({1.0f, 2.0f, 3.0f});
+                        },
+                        false},
+        RepeatedSetCase{
+            "same_local_rotation",
+            [](Transform& placement, bool) {
+                placement.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(Vec3{1, 2, 0})));
+            },
+            false},
+        RepeatedSetCase{"same_local_scale",
+                        [](Transform& placement, bool) {
+                            placement.SetLocalScale({2.0f, 1.0f, 2.0f});
+                        },
+                        false},
+        RepeatedSetCase{"same_world_position_under_a_turned_holder",
+                        [](Transform& placement, bool) {
+                            placement.SetPosition({-4.0f, 0.5f, 7.0f});
+                        },
+                        false},
+        RepeatedSetCase{
+            "same_world_rotation_under_a_turned_holder",
+            [](Transform& placement, bool) { placement.SetRotation(glm::angleAxis(1.1f, kUp)); },
+            false},
+        RepeatedSetCase{"moved",
+                        [](Transform& placement, bool again) {
+                            placement.SetLocalPosition({again ? 1.5f : 1.0f, 0.0f, 0.0f});
+                        },
+                        true},
+        RepeatedSetCase{"turned",
+                        [](Transform& placement, bool again) {
+                            placement.SetRotation(glm::angleAxis(again ? 1.2f : 1.1f, kUp));
+                        },
+                        true},
+        RepeatedSetCase{"zero_to_negative_zero",
+                        [](Transform& placement, bool again) {
+                            placement.SetLocalPosition({again ? -0.0f : 0.0f, 1.0f, 0.0f});
+                        },
+                        true}),
+    CaseName());
+
 struct LookCase {
     const char* name;
     Vec3 direction;
@@ -287,6 +367,31 @@ TEST(GroundLook, TurnsAboutYOnlyAndKeepsTheFallbackStraightUpOrDown) {
         const Quat kept = GroundLookRotation(vertical, fallback);
         EXPECT_FALSE(std::isnan(kept.w));
         ExpectSameRotation(kept, fallback);
+    }
+}
+
+// The closed form against the general look along the flattened direction,
+// all the way round and close to straight back, where its sum cancels.
+TEST(GroundLook, TurnsAsTheGeneralLookDoesAllTheWayRound) {
+    std::vector<Vec3> directions;
+    for (int step = 0; step < 720; ++step) {
+        const float angle = glm::radians(static_cast<float>(step) * 0.5f);
+        directions.push_back({std::sin(angle), 0.0f, std::cos(angle)});
+    }
+    for (float x : {1e-3f, 1e-5f, 1e-7f, 0.0f, -1e-7f, -1e-5f, -1e-3f}) {
+        directions.push_back({x, 0.0f, -1.0f});
+        directions.push_back({x, 0.0f, 1.0f});
+    }
+    directions.push_back({3.0f, -2.0f, -4.0f});  // height is left out
+    directions.push_back({-250.0f, 0.0f, 0.001f});
+    for (const Vec3 d : directions) {
+        SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
+        const Quat q = GroundLookRotation(d);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+        EXPECT_EQ(q.x, 0.0f);
+        EXPECT_EQ(q.z, 0.0f);
+        EXPECT_NEAR(std::abs(glm::dot(q, LookRotation({d.x, 0.0f, d.z}))), 1.0f, 1e-6f);
+        ExpectNear(q * kForward, glm::normalize(Vec3{d.x, 0.0f, d.z}), 2e-6f);
     }
 }
 
