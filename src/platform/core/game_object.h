@@ -69,7 +69,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->IsAlive()) {
-                if (auto* match = dynamic_cast<T*>(c.get())) return match;
+                if (T* match = As<T>(c.get())) return match;
             }
         }
         return nullptr;
@@ -92,7 +92,7 @@ public:
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components) {
             if (!c->IsAlive()) continue;
-            if (auto* match = dynamic_cast<T*>(c.get())) out.push_back(match);
+            if (T* match = As<T>(c.get())) out.push_back(match);
         }
         for (Transform* child : _transform.children()) {
             child->gameObject().GetComponentsInChildren(out, includeInactive);
@@ -118,6 +118,19 @@ private:
     friend class Component;
     friend struct ComponentDeleter;
 
+    // The component as a T, or nullptr. Every component is made by
+    // AddComponent with its own type, so a final T is matched by its kind's
+    // number alone, without a cast through the type information.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            return component->_slotKind == ComponentSlots::KindOf<std::remove_cv_t<T>>()
+                       ? static_cast<T*>(component)
+                       : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
     void* TakeComponentSlot(std::uint32_t kind, std::size_t bytes, std::size_t alignment);
     void GiveComponentSlot(std::uint32_t kind, void* slot) noexcept;
     void Attach(ComponentPtr component);

@@ -254,6 +254,30 @@ TEST(FrameStep, SwitchingOnAndOffDuringTheStepKeepsCreationOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// Kinds for the look-up below: a base others derive from, and final ones.
+class Base : public Component {};
+class Left final : public Base {};
+class Right final : public Base {};
+class Lone final : public Component {};
+
+TEST(Objects, GetComponentFindsAFinalKindByItsNumberAndABaseByItsType) {
+    Engine engine;
+    GameObject& object = engine.scene().CreateObject("holder");
+    Right& right = object.AddComponent<Right>();
+    Left& left = object.AddComponent<Left>();
+    EXPECT_EQ(object.GetComponent<Left>(), &left);
+    EXPECT_EQ(object.GetComponent<const Left>(), &left);
+    EXPECT_EQ(object.GetComponent<Right>(), &right);
+    EXPECT_EQ(object.GetComponent<Lone>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Base>(), &right) << "the first that is one";
+    std::vector<Base*> all;
+    object.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Base*>{&right, &left}));
+    std::vector<Left*> lefts;
+    object.GetComponentsInChildren(lefts);
+    EXPECT_EQ(lefts, (std::vector<Left*>{&left}));
+}
+
 TEST(Objects, FindChildByNameAndPath) {
     Engine engine;
     Scene& scene = engine.scene();
