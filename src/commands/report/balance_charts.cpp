@@ -39,12 +39,12 @@ std::string SeedsText(const BalanceModel& model) {
 }
 
 // One thin line per seed and the median over the seeds, thick, with markers.
-ChartSpec PerSeedChart(const BalanceModel& model, const std::vector<PerRun>& table,
+ChartPlan PerSeedChart(const BalanceModel& model, const std::vector<PerRun>& table,
                        std::string title, std::string yLabel) {
-    ChartSpec spec;
-    spec.title = std::move(title);
-    spec.xLabel = "run";
-    spec.yLabel = std::move(yLabel);
+    ChartPlan plan;
+    plan.title = std::move(title);
+    plan.xLabel = "run";
+    plan.yLabel = std::move(yLabel);
     const bool many = model.seeds.size() > kMaxSeedLegend;
     for (std::size_t s = 0; s < model.seeds.size() && model.seeds.size() > 1; ++s) {
         ChartSeries line;
@@ -55,7 +55,7 @@ ChartSpec PerSeedChart(const BalanceModel& model, const std::vector<PerRun>& tab
             line.x.push_back(r.run);
             line.y.push_back(r.bySeed[s]);
         }
-        spec.series.push_back(std::move(line));
+        plan.series.push_back(std::move(line));
     }
     ChartSeries median;
     median.label = model.seeds.size() > 1 ? "median over the seeds" : SeedsText(model);
@@ -66,25 +66,25 @@ ChartSpec PerSeedChart(const BalanceModel& model, const std::vector<PerRun>& tab
         median.x.push_back(r.run);
         median.y.push_back(Median(r.bySeed).value_or(NAN));
     }
-    spec.series.push_back(std::move(median));
-    spec.subtitle = model.seeds.size() > 1
+    plan.series.push_back(std::move(median));
+    plan.subtitle = model.seeds.size() > 1
                         ? fmt::format(
                               "{}, {} runs each; median: the middle seed of each run "
                               "(the lower of the two middle ones)",
                               SeedsText(model), model.runs)
                         : fmt::format("{}, {} runs", SeedsText(model), model.runs);
-    return spec;
+    return plan;
 }
 
-ChartSpec GoldChart(const BalanceModel& model) {
-    ChartSpec spec;
-    spec.title = "Gold earned per run, and gold left after permanent upgrades";
-    spec.subtitle = fmt::format(
+ChartPlan GoldChart(const BalanceModel& model) {
+    ChartPlan plan;
+    plan.title = "Gold earned per run, and gold left after permanent upgrades";
+    plan.subtitle = fmt::format(
         "{}, median over the seeds; left: the balance after the menu's purchases that follow "
         "the run",
         SeedsText(model));
-    spec.xLabel = "run";
-    spec.yLabel = "gold";
+    plan.xLabel = "run";
+    plan.yLabel = "gold";
     ChartSeries earned = Line("gold earned in the run", {.color = 0, .markers = true});
     for (const PerRun& r : model.goldEarned) {
         earned.x.push_back(r.run);
@@ -96,20 +96,20 @@ ChartSpec GoldChart(const BalanceModel& model) {
         left.x.push_back(r.run);
         left.y.push_back(Median(r.bySeed).value_or(NAN));
     }
-    spec.series = {std::move(earned), std::move(left)};
-    return spec;
+    plan.series = {std::move(earned), std::move(left)};
+    return plan;
 }
 
-ChartSpec PermanentChart(const BalanceModel& model) {
-    ChartSpec spec;
-    spec.title = "Permanent upgrades: the run each level was bought in";
-    spec.subtitle = fmt::format(
+ChartPlan PermanentChart(const BalanceModel& model) {
+    ChartPlan plan;
+    plan.title = "Permanent upgrades: the run each level was bought in";
+    plan.subtitle = fmt::format(
         "{}; per level bought, the median run over the seeds that bought it (bought in the "
         "menu before that run)",
         SeedsText(model));
-    spec.xLabel = "run";
-    spec.yLabel = "permanent level bought";
-    spec.wholeX = true;
+    plan.xLabel = "run";
+    plan.yLabel = "permanent level bought";
+    plan.wholeX = true;
     int color = 0;
     for (const BalanceModel::UpgradeRuns& upgrade : model.permanentLevels) {
         // Upgrades bought on the same schedule lie on one another: every
@@ -121,22 +121,22 @@ ChartSpec PermanentChart(const BalanceModel& model) {
             line.x.push_back(upgrade.medianRun[i]);
             line.y.push_back(upgrade.levels[i]);
         }
-        spec.series.push_back(std::move(line));
+        plan.series.push_back(std::move(line));
     }
-    return spec;
+    return plan;
 }
 
-ChartSpec DifficultyChart(const BalanceModel& model) {
-    ChartSpec spec;
-    spec.title = "Difficulty: seconds the hero needs per monster, by kind";
-    spec.subtitle =
+ChartPlan DifficultyChart(const BalanceModel& model) {
+    ChartPlan plan;
+    plan.title = "Difficulty: seconds the hero needs per monster, by kind";
+    plan.subtitle =
         "Bolts needed (health / whole damage, rounded up) x seconds between bolts, at the "
         "upgrade levels of the median seed by damage per second the first time it reached the "
         "level; no distance bonus, no flight time; dashed: past the highest level reached, "
         "its upgrades kept";
-    spec.xLabel = "level";
-    spec.yLabel = "seconds per kill (log scale)";
-    spec.logY = true;
+    plan.xLabel = "level";
+    plan.yLabel = "seconds per kill (log scale)";
+    plan.logY = true;
     int color = 0;
     for (std::size_t kind = 0; kind < model.monsterKinds.size(); ++kind, ++color) {
         ChartSeries reached =
@@ -152,22 +152,22 @@ ChartSpec DifficultyChart(const BalanceModel& model) {
             line.x.push_back(t.level);
             line.y.push_back(t.seconds[kind]);
         }
-        spec.series.push_back(std::move(reached));
-        spec.series.push_back(std::move(beyond));
+        plan.series.push_back(std::move(reached));
+        plan.series.push_back(std::move(beyond));
     }
-    return spec;
+    return plan;
 }
 
-ChartSpec EconomyChart(const BalanceModel& model) {
-    ChartSpec spec;
-    spec.title = "Experience per level against the next run upgrade's price";
-    spec.subtitle = fmt::format(
+ChartPlan EconomyChart(const BalanceModel& model) {
+    ChartPlan plan;
+    plan.title = "Experience per level against the next run upgrade's price";
+    plan.subtitle = fmt::format(
         "{}, median over the seeds that played the level in that run; price: the cheapest run "
         "upgrade's shown price at the level's end (what the greedy player buys next)",
         SeedsText(model));
-    spec.xLabel = "level";
-    spec.yLabel = "experience (log scale)";
-    spec.logY = true;
+    plan.xLabel = "level";
+    plan.yLabel = "experience (log scale)";
+    plan.logY = true;
     for (std::size_t i = 0; i < model.economyRuns.size(); ++i) {
         const int color = static_cast<int>(i);
         ChartSeries exp = Line(fmt::format("run {}: experience earned", model.economyRuns[i]),
@@ -180,10 +180,10 @@ ChartSpec EconomyChart(const BalanceModel& model) {
             price.x.push_back(l.level);
             price.y.push_back(l.nextRunUpgradePrice);
         }
-        spec.series.push_back(std::move(exp));
-        spec.series.push_back(std::move(price));
+        plan.series.push_back(std::move(exp));
+        plan.series.push_back(std::move(price));
     }
-    return spec;
+    return plan;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 struct NamedChart {
     std::string fileName;  // "level_per_run.svg", ...
-    ChartSpec spec;
+    ChartPlan plan;
 };
 
 std::vector<NamedChart> MakeBalanceCharts(const BalanceModel& model);

@@ -86,9 +86,9 @@ std::string WriteBalanceReport(const fs::path& folder, const BalanceRecords& rec
     for (const NamedChart& chart : MakeBalanceCharts(model)) {
         std::string error;
         std::optional<std::string> svg =
-            DrawSvgChart(chart.spec, chartsFolder / chart.fileName, error);
+            DrawSvgChart(chart.plan, chartsFolder / chart.fileName, error);
         if (!svg) return error;
-        charts.push_back({chart.spec.title, std::move(*svg)});
+        charts.push_back({chart.plan.title, std::move(*svg)});
     }
     std::string error;
     if (!platform::AtomicFile::Write(folder / kReportPage, BalancePage(model, settings, charts),

@@ -83,7 +83,7 @@ std::vector<double> Shown(const std::vector<double>& values, bool logY) {
     return out;
 }
 
-void DrawLegend(const ChartSpec& spec) {
+void DrawLegend(const ChartPlan& plan) {
     std::vector<PLINT> opts;
     std::vector<const char*> texts;
     std::vector<PLINT> colors;
@@ -93,7 +93,7 @@ void DrawLegend(const ChartSpec& spec) {
     std::vector<PLFLT> symbolScales;
     std::vector<PLINT> symbolNumbers;
     std::vector<const char*> symbols;
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : plan.series) {
         if (s.label.empty()) continue;
         opts.push_back(PL_LEGEND_LINE | (s.markers ? PL_LEGEND_SYMBOL : 0));
         texts.push_back(s.label.c_str());
@@ -120,29 +120,29 @@ void DrawLegend(const ChartSpec& spec) {
 
 }  // namespace
 
-std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesystem::path& file,
+std::optional<std::string> DrawSvgChart(const ChartPlan& plan, const std::filesystem::path& file,
                                         std::string& error) {
     Range xs;
     Range ys;
     bool any = false;
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : plan.series) {
         for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
             if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
-            if (spec.logY && s.y[i] <= 0.0) continue;
+            if (plan.logY && s.y[i] <= 0.0) continue;
             xs.Add(s.x[i]);
-            ys.Add(spec.logY ? std::log10(s.y[i]) : s.y[i]);
+            ys.Add(plan.logY ? std::log10(s.y[i]) : s.y[i]);
             any = true;
         }
     }
     Pad(xs, false);
-    if (spec.logY) {
+    if (plan.logY) {
         if (ys.Empty()) ys = {0.0, 1.0};
         ys.low = std::floor(ys.low);
         ys.high = std::max(std::ceil(ys.high), ys.low + 1.0);
     } else {
         Pad(ys, true);
     }
-    if (spec.wholeX) {
+    if (plan.wholeX) {
         xs.low = std::floor(xs.low);
         xs.high = std::ceil(xs.high);
     }
@@ -176,28 +176,28 @@ std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesy
 
     plcol0(2);
     plwidth(0.5);
-    plbox(spec.wholeX ? "g" : "g", 0.0, 0, spec.logY ? "gl" : "g", 0.0, 0);
+    plbox(plan.wholeX ? "g" : "g", 0.0, 0, plan.logY ? "gl" : "g", 0.0, 0);
     plcol0(1);
     plwidth(1.0);
     plschr(0.0, 0.75);
-    plbox("bcnst", 0.0, 0, spec.logY ? "bcnstvl" : "bcnstv", 0.0, 0);
-    plmtex("b", 3.0, 0.5, 0.5, spec.xLabel.c_str());
-    plmtex("l", 4.6, 0.5, 0.5, spec.yLabel.c_str());
+    plbox("bcnst", 0.0, 0, plan.logY ? "bcnstvl" : "bcnstv", 0.0, 0);
+    plmtex("b", 3.0, 0.5, 0.5, plan.xLabel.c_str());
+    plmtex("l", 4.6, 0.5, 0.5, plan.yLabel.c_str());
     // Title and subtitle centred over the whole picture, legend included.
-    const std::vector<std::string> subtitle = Wrapped(spec.subtitle);
+    const std::vector<std::string> subtitle = Wrapped(plan.subtitle);
     plschr(0.0, 0.65);
     double line = 1.6;
     for (auto it = subtitle.rbegin(); it != subtitle.rend(); ++it, line += 1.5)
         plmtex("t", line, kPageMiddle, 0.5, it->c_str());
     // Displacements count in the current character height.
     plschr(0.0, 1.1);
-    plmtex("t", line * 0.65 / 1.1 + 0.4, kPageMiddle, 0.5, spec.title.c_str());
+    plmtex("t", line * 0.65 / 1.1 + 0.4, kPageMiddle, 0.5, plan.title.c_str());
     if (!any) {
         plschr(0.0, 1.0);
         plmtex("t", -5.0, 0.5, 0.5, "no data");
     }
 
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : plan.series) {
         // Points a log axis cannot show break the line there.
         std::vector<PLFLT> x;
         std::vector<PLFLT> y;
@@ -212,9 +212,9 @@ std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesy
         pllsty(s.dashed ? 2 : 1);
         plwidth(s.thick ? 3.0 : 1.5);
         plschr(0.0, 0.6);
-        const std::vector<double> shown = Shown(s.y, spec.logY);
+        const std::vector<double> shown = Shown(s.y, plan.logY);
         for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
-            if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]) || (spec.logY && s.y[i] <= 0.0)) {
+            if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]) || (plan.logY && s.y[i] <= 0.0)) {
                 flush();
                 continue;
             }
@@ -225,7 +225,7 @@ std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesy
     }
     pllsty(1);
     plwidth(1.0);
-    DrawLegend(spec);
+    DrawLegend(plan);
     plend1();
 
     std::optional<std::string> text = platform::ReadWholeFile(file, &error);

@@ -23,7 +23,7 @@ struct ChartSeries {
     bool markers = false;
 };
 
-struct ChartSpec {
+struct ChartPlan {
     std::string title;
     std::string subtitle;
     std::string xLabel;
@@ -35,7 +35,7 @@ struct ChartSpec {
     std::vector<ChartSeries> series;
 };
 
-// Draws spec into file (replaced) and returns its SVG text, or nothing with
+// Draws plan into file (replaced) and returns its SVG text, or nothing with
 // error set. A chart without a single point still draws its frame, saying so.
-std::optional<std::string> DrawSvgChart(const ChartSpec& spec, const std::filesystem::path& file,
+std::optional<std::string> DrawSvgChart(const ChartPlan& plan, const std::filesystem::path& file,
                                         std::string& error);
