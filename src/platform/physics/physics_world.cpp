@@ -55,60 +55,47 @@ std::uint32_t PhysicsWorld::TakeSerial() {
     return serial;
 }
 
-void PhysicsWorld::Register(Collider& collider) {
-    assert(collider._serial == 0 && "collider registered twice");
-    collider._serial = TakeSerial();
-    collider._slot = static_cast<std::int32_t>(_colliders.size());
-    _colliders.push_back(&collider);
+template <class T>
+void PhysicsWorld::Enlist(T& item, std::vector<T*>& list) {
+    assert(item._serial == 0 && "registered twice");
+    // One count for colliders and ranges: they share one order of entry.
+    item._serial = TakeSerial();
+    item._slot = static_cast<std::int32_t>(list.size());
+    list.push_back(&item);
 }
 
-void PhysicsWorld::Unregister(Collider& collider) {
-    if (collider._serial == 0) return;
-    assert(_colliders[static_cast<std::size_t>(collider._slot)] == &collider);
+template <class T>
+void PhysicsWorld::Delist(T& item, std::vector<T*>& list, std::size_t& holes) {
+    if (item._serial == 0) return;
+    assert(list[static_cast<std::size_t>(item._slot)] == &item);
     // Leave a hole: a step or a query may be walking the list right now.
-    _colliders[static_cast<std::size_t>(collider._slot)] = nullptr;
-    ++_holes;
-    collider._serial = 0;
-    collider._slot = -1;
+    list[static_cast<std::size_t>(item._slot)] = nullptr;
+    ++holes;
+    item._serial = 0;
+    item._slot = -1;
 }
 
-void PhysicsWorld::Register(CrowdRange& range) {
-    assert(range._serial == 0 && "range registered twice");
-    // The colliders' count: ranges and colliders share one order of entry.
-    range._serial = TakeSerial();
-    range._slot = static_cast<std::int32_t>(_ranges.size());
-    _ranges.push_back(&range);
+template <class T>
+void PhysicsWorld::CloseHoles(std::vector<T*>& list, std::size_t& holes) {
+    if (holes == 0) return;
+    std::size_t kept = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        item->_slot = static_cast<std::int32_t>(kept);
+        list[kept++] = item;
+    }
+    list.resize(kept);
+    holes = 0;
 }
 
-void PhysicsWorld::Unregister(CrowdRange& range) {
-    if (range._serial == 0) return;
-    assert(_ranges[static_cast<std::size_t>(range._slot)] == &range);
-    _ranges[static_cast<std::size_t>(range._slot)] = nullptr;
-    ++_rangeHoles;
-    range._serial = 0;
-    range._slot = -1;
-}
+void PhysicsWorld::Register(Collider& collider) { Enlist(collider, _colliders); }
+void PhysicsWorld::Unregister(Collider& collider) { Delist(collider, _colliders, _holes); }
+void PhysicsWorld::Register(CrowdRange& range) { Enlist(range, _ranges); }
+void PhysicsWorld::Unregister(CrowdRange& range) { Delist(range, _ranges, _rangeHoles); }
 
 void PhysicsWorld::Compact() {
-    if (_rangeHoles != 0) {
-        std::size_t kept = 0;
-        for (CrowdRange* range : _ranges) {
-            if (!range) continue;
-            range->_slot = static_cast<std::int32_t>(kept);
-            _ranges[kept++] = range;
-        }
-        _ranges.resize(kept);
-        _rangeHoles = 0;
-    }
-    if (_holes == 0) return;
-    std::size_t kept = 0;
-    for (Collider* collider : _colliders) {
-        if (!collider) continue;
-        collider->_slot = static_cast<std::int32_t>(kept);
-        _colliders[kept++] = collider;
-    }
-    _colliders.resize(kept);
-    _holes = 0;
+    CloseHoles(_ranges, _rangeHoles);
+    CloseHoles(_colliders, _holes);
 }
 
 // --- step ---

@@ -145,6 +145,14 @@ private:
     void Register(CrowdRange& range);
     void Unregister(CrowdRange& range);
     void Compact();
+    // The registry's bookkeeping, alike for colliders and crowd ranges:
+    // a serial and a slot each, a hole where one left, closed by Compact.
+    template <class T>
+    void Enlist(T& item, std::vector<T*>& list);
+    template <class T>
+    static void Delist(T& item, std::vector<T*>& list, std::size_t& holes);
+    template <class T>
+    static void CloseHoles(std::vector<T*>& list, std::size_t& holes);
     // Each range against the solid bodies on its mask's layers, through the
     // crowd's grid; appends to _overlaps.
     void FindRangeOverlaps(const Crowd& crowd);
