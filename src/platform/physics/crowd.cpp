@@ -370,12 +370,7 @@ void Crowd::Resolve(std::uint32_t slot, Vec3 flat) {
     };
     assert(_placedCount == _movers.size() && _strays.empty() &&
            "moves are made right after placing");
-    const float widen = _maxReach + _maxMoved + kSkin;  // skin: the points are sums of moves
-    _grid.Visit(swept.min.x - widen, swept.min.z - widen, swept.max.x + widen, swept.max.z + widen,
-                [&](std::uint32_t other) {
-                    if ((_listed[other] & kAlways) == 0) meet(other);
-                });
-    for (const std::uint32_t other : _alwaysListed) meet(other);
+    ForEachCandidate(swept, meet);
 
     const float length = glm::length(flat);
     const float stepLength = std::max(kStepShareOfRadius * capsule.radius, kMinStepLength);
@@ -482,24 +477,7 @@ void Crowd::WriteBack(double deltaTime) {
 // --- queries ---
 
 void Crowd::QueryMembers(const Aabb& box, std::vector<std::uint32_t>& slots) const {
-    const float widen = _maxReach + _maxMoved + kSkin;  // skin: the points are sums of moves
-    const std::size_t first = slots.size();
-    _grid.Query(box.min.x - widen, box.min.z - widen, box.max.x + widen, box.max.z + widen, slots);
-    if (!_strays.empty() || !_alwaysListed.empty()) {
-        // Listed once, below, wherever the grid has them.
-        std::size_t kept = first;
-        for (std::size_t i = first; i < slots.size(); ++i) {
-            if (_listed[slots[i]] == 0) slots[kept++] = slots[i];
-        }
-        slots.resize(kept);
-        slots.insert(slots.end(), _strays.begin(), _strays.end());
-        for (const std::uint32_t slot : _alwaysListed) {
-            if ((_listed[slot] & kStray) == 0) slots.push_back(slot);
-        }
-    }
-    for (std::size_t slot = _placedCount; slot < _movers.size(); ++slot) {
-        if (_movers[slot]) slots.push_back(static_cast<std::uint32_t>(slot));
-    }
+    ForEachCandidate(box, [&slots](std::uint32_t slot) { slots.push_back(slot); });
 }
 
 std::int32_t Crowd::SlotOf(const CharacterMover& mover) { return mover._crowdSlot; }

@@ -94,6 +94,26 @@ private:
     struct Obstacle;
     void FindObstacles(const Aabb& box, LayerMask mask, std::vector<Obstacle>& into);
     void Resolve(std::uint32_t slot, Vec3 flat);
+    // Calls visit(slot) once for every member QueryMembers lists for box:
+    // the grid's (widened by reach and moves), the strays, those every
+    // search lists, and the members that joined since the step.
+    template <typename Visitor>
+    void ForEachCandidate(const Aabb& box, Visitor&& visit) const {
+        const float widen = _maxReach + _maxMoved + kSkinOfPoints;
+        _grid.Visit(box.min.x - widen, box.min.z - widen, box.max.x + widen, box.max.z + widen,
+                    [&](std::uint32_t slot) {
+                        if (_listed[slot] == 0) visit(slot);
+                    });
+        for (const std::uint32_t slot : _strays) visit(slot);
+        for (const std::uint32_t slot : _alwaysListed) {
+            if ((_listed[slot] & kStray) == 0) visit(slot);
+        }
+        for (std::size_t slot = _placedCount; slot < _movers.size(); ++slot) {
+            if (_movers[slot]) visit(static_cast<std::uint32_t>(slot));
+        }
+    }
+    // The grid's points are sums of moves: searches reach this much farther.
+    static constexpr float kSkinOfPoints = 1e-4f;
     void WriteBack(double deltaTime);
     void NoteVersions();
     static void MarkBodies(const CharacterMover& mover, bool member);
